@@ -1,0 +1,7 @@
+#include "orvu/orvu.h"
+
+namespace orvu {
+
+void orvu_main(int, char**) {}
+
+}  // namespace orvu

@@ -1,0 +1,35 @@
+// The two ways a run ends early: a Stop (its message is already on standard output, exit
+// status 0) and a RunError (a report on standard error, exit status 2). Both are thrown where
+// the fault is found and caught only by run_main.
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace support {
+
+// A fatal condition whose message lines the thrower has already written.
+struct Stop {
+  int status = 0;
+};
+
+// A run-time error: a malformed number, an end of input where more is required, a file that
+// cannot be opened, read or written.
+class RunError : public std::runtime_error {
+ public:
+  RunError(std::string where, std::string what)
+      : std::runtime_error(where + ": " + what), where_(std::move(where)), what_(std::move(what)) {}
+  const std::string& where() const { return where_; }
+  const std::string& problem() const { return what_; }
+
+ private:
+  std::string where_;
+  std::string what_;
+};
+
+// Runs body, turns a Stop into its status and a RunError into the report on standard error and
+// status 2. Standard output is flushed first, so nothing already written is lost.
+int run_main(const char* program, const std::function<void()>& body);
+
+}  // namespace support

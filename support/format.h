@@ -1,0 +1,85 @@
+// The record formatter: fixed-layout text records from a format string ("(1x,a,F8.3)") and an
+// ordered list of items, written to standard output, a text file or a text field; and the
+// free-form records of the second program's messages.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace support {
+
+// One item to write: a text of explicit length, a 32-bit integer, a 64-bit or a 32-bit real.
+class Item {
+ public:
+  enum class Kind { text, integer, real64, real32 };
+  Item(std::string_view s) : kind_(Kind::text), text_(s) {}
+  Item(const char* s) : kind_(Kind::text), text_(s) {}
+  Item(const std::string& s) : kind_(Kind::text), text_(s) {}
+  Item(std::int32_t i) : kind_(Kind::integer), i_(i) {}
+  Item(double d) : kind_(Kind::real64), d_(d) {}
+  Item(float f) : kind_(Kind::real32), f_(f) {}
+
+  Kind kind() const { return kind_; }
+  std::string_view text() const { return text_; }
+  std::int32_t integer() const { return i_; }
+  double real64() const { return d_; }
+  float real32() const { return f_; }
+
+ private:
+  Kind kind_;
+  std::string_view text_{};
+  std::int32_t i_ = 0;
+  double d_ = 0;
+  float f_ = 0;
+};
+
+// A text destination: standard output, standard error or a file this program created. Records
+// end with '\n'; the platform's text mode turns that into its own line end (CR LF on Windows).
+// A failed write throws RunError naming the destination.
+class TextOut {
+ public:
+  static TextOut& out();  // standard output
+  static TextOut& err();  // standard error
+  // Creates (truncates) a text file; throws RunError when it cannot be created.
+  explicit TextOut(const std::string& path);
+  ~TextOut();
+  TextOut(const TextOut&) = delete;
+  TextOut& operator=(const TextOut&) = delete;
+
+  void put(std::string_view record);  // one record and its line end
+  void close();                       // flushes and closes; throws RunError on failure
+  const std::string& name() const { return name_; }
+
+ private:
+  TextOut(std::FILE* f, std::string name);
+  std::FILE* f_ = nullptr;
+  std::string name_;
+  bool owned_ = false;
+};
+
+// The records that a formatted write of items with format produces, without line ends.
+std::vector<std::string> format_records(std::string_view format, std::span<const Item> items);
+
+// Formatted write to a destination.
+void write(TextOut& out, std::string_view format, std::span<const Item> items);
+void write(TextOut& out, std::string_view format, std::initializer_list<Item> items = {});
+// Formatted write to standard output.
+inline void print(std::string_view format, std::initializer_list<Item> items = {}) {
+  write(TextOut::out(), format, items);
+}
+inline void print(std::string_view format, std::span<const Item> items) {
+  write(TextOut::out(), format, items);
+}
+// Formatted write into a text field of length n: one record, blank-padded (cut to n).
+std::string write_field(std::size_t n, std::string_view format, std::initializer_list<Item> items);
+
+// A free-form record: one leading blank, then each item in its default layout.
+std::string free_record(std::span<const Item> items);
+void write_free(TextOut& out, std::initializer_list<Item> items);
+
+}  // namespace support

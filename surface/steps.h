@@ -1,0 +1,32 @@
+// The tessellation steps, one source for both configurations (explicitly instantiated for
+// ZolConfig and OrvuConfig in tessellation.cpp).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "surface/config.h"
+#include "surface/tables.h"
+
+namespace surf {
+
+// The 32 vertices of the pentakisdodecahedron into poli<C>.cv.
+template <class C>
+void tes(bool progress);
+// The leaf directions of subdivision level ndiv into poli<C>.xc1, yc1, zc1 (also stores penta).
+template <class C>
+void divide(std::int32_t ndiv, bool progress);
+// The tesserae of spheres 1..ns into pun<C>; np is their count.
+template <class C>
+void geocav(std::int32_t ns, std::int32_t& np, std::int32_t ndiv, bool hidden, bool progress);
+// Adds ("+") or subtracts the solvent radius to/from the radii of spheres 1..ns; op is 4 chars.
+template <class C>
+void sum(std::int32_t ns, double rslv, std::string_view op, bool progress);
+// Assigns tesserae of added spheres to atoms; may compact the tessera table.
+template <class C>
+void assign1(std::int32_t& np, std::int32_t natom, bool hidden, bool progress);
+// Total area and cavity volume (orvu's configuration also prints them).
+template <class C>
+void volare(std::int32_t np, bool progress, bool hidden, double& area, double& volume);
+
+}  // namespace surf

@@ -1,0 +1,7 @@
+#include "zol/interfaces.h"
+
+namespace zol {
+
+void zol_main(int, char**) {}
+
+}  // namespace zol
