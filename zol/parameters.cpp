@@ -1,0 +1,8 @@
+// Placeholder until the parameter sets land.
+#include "zol/interfaces.h"
+
+namespace zol {
+
+void zolprm() {}
+
+}  // namespace zol
