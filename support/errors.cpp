@@ -6,14 +6,24 @@
 
 namespace support {
 
+namespace {
+
+// Output still buffered when the run ends must reach its destination, or the run failed.
+int flushed(const char* program, int status) {
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "%s: run-time error: standard output: write failed\n", program);
+  std::fflush(stderr);
+  return 2;
+}
+
+}  // namespace
+
 int run_main(const char* program, const std::function<void()>& body) {
   try {
     body();
-    std::fflush(stdout);
-    return 0;
+    return flushed(program, 0);
   } catch (const Stop& stop) {
-    std::fflush(stdout);
-    return stop.status;
+    return flushed(program, stop.status);
   } catch (const RunError& e) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: run-time error: %s: %s\n", program, e.where().c_str(),

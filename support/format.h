@@ -52,11 +52,15 @@ class TextOut {
   TextOut& operator=(const TextOut&) = delete;
 
   void put(std::string_view record);  // one record and its line end
-  void close();                       // flushes and closes; throws RunError on failure
+  // Records that already carry their '\n' line ends, written as they stand.
+  void put_lines(std::string_view lines);
+  void flush();  // throws RunError on failure
+  void close();  // flushes and closes; throws RunError on failure
   const std::string& name() const { return name_; }
 
  private:
   TextOut(std::FILE* f, std::string name);
+  void before_write();
   std::FILE* f_ = nullptr;
   std::string name_;
   bool owned_ = false;

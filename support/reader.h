@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,7 @@ class TextIn {
   bool next_line(std::string& line);
   const std::string& name() const { return name_; }
   long line_number() const { return line_; }  // lines read so far
+  void rewind();                              // back to the first line
 
  private:
   std::FILE* f_ = nullptr;
@@ -59,14 +61,24 @@ void read_free(std::string_view text, std::initializer_list<Target> items,
 // Free-form read from a file: goes on over as many lines as it needs; the rest of the last line
 // used is skipped.
 void read_free(TextIn& in, std::initializer_list<Target> items);
+// The same for a number of items known only at run time.
+void read_free(std::string_view text, std::span<const Target> items,
+               std::string_view where = "internal read");
+void read_free(TextIn& in, std::span<const Target> items);
 
-// Fixed-field read with "(10F8.4)": n values, ten 8-column fields per line.
+// Fixed-field read with "(10F8.4)": n values, ten 8-column fields per line. A read of no
+// values still takes one line.
 void read_10f84(TextIn& in, float* values, int n);
 
 // Line read with "(a)": the next line as a field of length n. Throws RunError at the end of
 // the file.
 std::string read_line(TextIn& in, std::size_t n);
-// The same, but reports the end of the file by returning false (field left unchanged).
+// The same, but reports the end of the file, or a read error, by returning false (field left
+// unchanged).
 bool read_line(TextIn& in, std::size_t n, std::string& field);
+
+// True when path can be opened for reading: for the callers that report a missing file
+// themselves before a TextIn would end the run.
+bool can_open(const std::string& path);
 
 }  // namespace support

@@ -1,12 +1,127 @@
-// Placeholder until the surface entry lands.
+// zol's surface entry: options, header and the order of the steps for each surface kind.
 #include "surface/cgepol.h"
+
+#include <cmath>
+
+#include "support/errors.h"
+#include "support/format.h"
+#include "support/text.h"
+#include "surface/config.h"
+#include "surface/radii.h"
+#include "surface/reports.h"
+#include "surface/solvent_excluded.h"
+#include "surface/steps.h"
+#include "zol/keywords.h"
 
 namespace surf {
 
+namespace {
+
+using Z = ZolConfig;
+
+// Absent keys keep their defaults; a present key takes its value, 0 included.
+void real_option(const char* key, double& value) {
+  double v = 0;
+  if (zol::findr(key, v)) value = v;
+}
+
+}  // namespace
+
+void gset(Settings& set) {
+  if (zol::findk("SES")) {
+    set.kind = "ESURF";
+  } else if (zol::findk("SAS")) {
+    set.kind = "ASURF";
+  } else if (zol::findk("VDW")) {
+    set.kind = "WSURF";
+  } else {
+    set.kind = "ESURF";
+  }
+  set.reduce = zol::findk("REDUCE");
+  set.prt = zol::findk("PRT_GEPOL");
+  (void)zol::findk("ASSIGN");  // tesserae are always assigned in a solvent-excluding build
+  set.pvec = zol::findk("PVEC");
+  set.psph = zol::findk("PSPH");
+  (void)zol::findk("PDIS");
+  set.sphfile = support::pad("gepol.sph", 80);
+  set.vecfile = support::pad("gepol.bin", 80);
+
+  set.ndiv = 3;
+  std::int32_t n = 0;
+  if (zol::findi("NDIV", n)) set.ndiv = n;
+  set.rslv = 1.4;
+  set.rmin = 0.5;
+  set.ofac = 0.8;
+  set.dvec = 1.0;
+  real_option("RSLV", set.rslv);
+  real_option("RMIN", set.rmin);
+  real_option("OFAC", set.ofac);
+  real_option("DVEC", set.dvec);
+
+  if (set.ndiv > max_ndiv) {
+    support::print("(A,I0,A,I0,A)",
+                   {" NDIV = ", set.ndiv, " exceeds the largest subdivision level, ",
+                    std::int32_t{max_ndiv}, ": stop"});
+    throw support::Stop{};
+  }
+  store_penta<Z>();
+}
+
+void gwrite(const Settings& set) {
+  using support::print;
+  constexpr const char* ndiv_label = " NDIV                                  =  ";
+  if (set.kind == "WSURF") {
+    print("(/A)", {" The Van der Waals Surface is calculated"});
+    print("(A)", {" ---------------------------------------"});
+    print("(A,I2/)", {ndiv_label, set.ndiv});
+  } else if (set.kind == "ASURF") {
+    print("(/A)", {" The Accessible Surface is calculated"});
+    print("(A)", {" ------------------------------------"});
+    print("(A,I2)", {ndiv_label, set.ndiv});
+    print("(A,F10.5/)", {" The radius of the solvent(RSLV) is    =", set.rslv});
+  } else {
+    print("(/A,a)",
+          {" The solvent-excluding surface is calculated", " using the GEPOL93 program "});
+    print("(1x,A,a)", {"Cavity: GEPOL93", " surface algorithm"});
+  }
+  if (set.pvec) {
+    print("(A)", {" The file with the Vectors is"});
+    print("(1X,A)", {set.vecfile});
+    print("(A,F10.5,A)", {" DVEC =", set.dvec, "  then:"});
+    print("(A,F10.5)", {" The module of the vectors is =", std::abs(set.dvec)});
+    print("(A/)", {set.dvec > 0 ? " The vectors are pointing outward"
+                                : " The vectors are pointing inward"});
+  }
+}
+
 void cgepol(std::int32_t& np, double& area, double& volume, std::int32_t natom, std::int32_t& ns) {
-  np = 0;
-  area = volume = 0;
+  Settings set;
+  gset(set);
+  gwrite(set);
+  bool hidden = false;
+  xcoord(natom, hidden);
   ns = natom;
+  const bool prt = set.prt;
+  pcount(natom, ns, set.kind, prt);
+  tes<Z>(prt);
+  divide<Z>(set.ndiv, prt);
+  if (set.kind == "ESURF") {
+    if (hidden) shell(ns, prt, set.rslv);
+    bulk(natom, ns, set.ndiv, set.ofac, set.rslv, prt);
+    pcount(natom, ns, set.kind, prt);
+    clean5(natom, ns, set.ndiv, prt, Z::mc);
+    pcount(natom, ns, set.kind, prt);
+    crea(natom, ns, set.rmin, set.ofac, set.rslv, prt, set.ndiv);
+    pcount(natom, ns, set.kind, prt);
+    clean5(natom, ns, set.ndiv, prt, Z::mc);
+    pcount(natom, ns, set.kind, prt);
+  } else if (set.kind == "ASURF") {
+    sum<Z>(ns, set.rslv, "SUMA", prt);
+  }
+  geocav<Z>(ns, np, set.ndiv, hidden, prt);
+  if (set.kind == "ESURF") assign1<Z>(np, natom, hidden, prt);
+  volare<Z>(np, prt, hidden, area, volume);
+  if (set.psph) prisph(natom, ns, np, set.reduce, set.sphfile, prt);
 }
 
 }  // namespace surf

@@ -1,10 +1,194 @@
-// Placeholder until the electrostatics land.
+// The conductor-like screening model on the tesserae: surface matrix, its inverse, the solute
+// potential, the screening charges and the electrostatic energy.
+#include "zol/electrostatics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <new>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "support/errors.h"
+#include "support/format.h"
+#include "zol/globals.h"
 #include "zol/interfaces.h"
+#include "zol/keywords.h"
+#include "zol/lapack.h"
 
 namespace zol {
 
-void amatx(std::int32_t) {}
-void ainv(std::int32_t) {}
-void solv(std::int32_t, std::int32_t) {}
+namespace {
+
+constexpr double kBohr = 0.529177249;
+constexpr double kDiagonal = 2.0060708902921403;
+constexpr double kHartreeEv = 27.2113961;
+constexpr double kEvKcal = 23.060542301389;
+constexpr double kEpsThreshold = 60.0;
+constexpr double kAprmDefault = 0.5;
+
+// Runs body(first, last) over 1..n split into contiguous blocks, one thread per block. Every
+// element is computed by one thread exactly as a sequential loop would compute it, so the
+// results do not depend on the split. A thread that cannot be started runs its block here.
+template <class Body>
+void parallel_blocks(std::int32_t n, std::int32_t min_block, const Body& body) {
+  const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+  const std::int32_t blocks =
+      static_cast<std::int32_t>(std::clamp<std::int64_t>(n / std::max(min_block, 1), 1, hw));
+  if (blocks <= 1) {
+    if (n > 0) body(1, n);
+    return;
+  }
+  std::vector<std::thread> pool;
+  pool.reserve(static_cast<std::size_t>(blocks));
+  for (std::int32_t b = 0; b < blocks; ++b) {
+    const auto first = static_cast<std::int32_t>(1 + std::int64_t{n} * b / blocks);
+    const auto last = static_cast<std::int32_t>(std::int64_t{n} * (b + 1) / blocks);
+    try {
+      pool.emplace_back([&body, first, last] { body(first, last); });
+    } catch (const std::system_error&) {
+      body(first, last);
+    }
+  }
+  for (auto& t : pool) t.join();
+}
+
+}  // namespace
+
+void reserve_matrix(std::int32_t np) {
+  const std::size_t n = np > 0 ? static_cast<std::size_t>(np) : 0;
+  try {
+    if (tempx.a.size() < n * n) tempx.a.resize(n * n);
+    if (tempx.ipiv.size() < n) tempx.ipiv.resize(n);
+  } catch (const std::bad_alloc&) {
+    support::print("(/1x,a,i0,a)",
+                   {"Not enough memory for the surface matrix of ", np, " tesserae: STOP"});
+    throw support::Stop{};
+  } catch (const std::length_error&) {
+    support::print("(/1x,a,i0,a)",
+                   {"Not enough memory for the surface matrix of ", np, " tesserae: STOP"});
+    throw support::Stop{};
+  }
+}
+
+void amatx(std::int32_t np) {
+  reserve_matrix(np);
+  if (np <= 0) return;
+  const auto& p = pun;
+  double* a = tempx.a.data();
+  const std::size_t ld = static_cast<std::size_t>(np);
+  parallel_blocks(np, 32, [&](std::int32_t j0, std::int32_t j1) {
+    for (std::int32_t j = j0; j <= j1; ++j) {
+      double* col = a + static_cast<std::size_t>(j - 1) * ld;
+      for (std::int32_t i = 1; i <= np; ++i) {
+        if (i == j) {
+          col[i - 1] = kDiagonal / std::sqrt(p.ap[i]);
+        } else {
+          const double dx = p.xp[i] - p.xp[j];
+          const double dy = p.yp[i] - p.yp[j];
+          const double dz = p.zp[i] - p.zp[j];
+          col[i - 1] = kBohr / std::sqrt((dx * dx + dy * dy) + dz * dz);
+        }
+      }
+    }
+  });
+}
+
+void ainv(std::int32_t np) {
+  amatx(np);
+  int info = 0;
+  if (np <= 0) {
+    // LAPACK would reject the leading dimension 0 as its fourth argument; give its status
+    // rather than hand it an empty matrix.
+    info = -4;
+  } else {
+    const int n = np;
+    double* a = tempx.a.data();
+    int* ipiv = tempx.ipiv.data();
+    dgetrf_(&n, &n, a, &n, ipiv, &info);
+    // DGETRI runs blocked only with a work array of the size it asks for.
+    double optimal = 0;
+    const int query = -1;
+    int query_info = 0;
+    dgetri_(&n, a, &n, ipiv, &optimal, &query, &query_info);
+    int lwork = std::max(n, query_info == 0 ? static_cast<int>(optimal) : n);
+    try {
+      if (tempx.work.size() < static_cast<std::size_t>(lwork)) tempx.work.resize(lwork);
+    } catch (const std::bad_alloc&) {
+      lwork = n;  // the unblocked inversion needs only n entries
+      if (tempx.work.size() < static_cast<std::size_t>(lwork)) {
+        support::print("(/1x,a,i0,a)",
+                       {"Not enough memory for the surface matrix of ", np, " tesserae: STOP"});
+        throw support::Stop{};
+      }
+    }
+    dgetri_(&n, a, &n, ipiv, tempx.work.data(), &lwork, &info);
+  }
+  if (info != 0) {
+    support::print("(/1x,'Inversion of matrix A failed info=',i0)", {std::int32_t{info}});
+    throw support::Stop{};
+  }
+}
+
+double mepq(std::int32_t n, const double* c, const double* x, const double* y, const double* z,
+            double px, double py, double pz, double poslv) {
+  double v = 0;
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const double dx = (px - x[i]) / kBohr;
+    const double dy = (py - y[i]) / kBohr;
+    const double dz = (pz - z[i]) / kBohr;
+    v = v + c[i] / std::sqrt(((dx * dx + dy * dy) + dz * dz) + poslv);
+  }
+  return v;
+}
+
+double qsini(std::int32_t natom, const double* qatom, std::int32_t np, double* qs, double* pot,
+             double poslv, double f) {
+  if (np <= 0) return 0;
+  const auto& p = pun;
+  const auto& s = csfe;
+  parallel_blocks(np, 64, [&](std::int32_t k0, std::int32_t k1) {
+    for (std::int32_t k = k0; k <= k1; ++k) {
+      pot[k] = mepq(natom, qatom, s.xe.data(), s.ye.data(), s.ze.data(), p.xp[k], p.yp[k], p.zp[k],
+                    poslv);
+    }
+  });
+
+  // Row sums of the inverse, read column by column: each sum still runs over ascending j.
+  const double* a = tempx.a.data();
+  const std::size_t ld = static_cast<std::size_t>(np);
+  std::vector<double> sum(ld + 1, 0.0);
+  parallel_blocks(np, 64, [&](std::int32_t k0, std::int32_t k1) {
+    double* s = sum.data() + k0;
+    const std::size_t len = static_cast<std::size_t>(k1 - k0 + 1);
+    for (std::int32_t j = 1; j <= np; ++j) {
+      const double* col = a + static_cast<std::size_t>(j - 1) * ld + (k0 - 1);
+      const double pj = pot[j];
+      for (std::size_t r = 0; r < len; ++r) s[r] = s[r] + col[r] * pj;
+    }
+    for (std::size_t r = 0; r < len; ++r) qs[k0 + static_cast<std::int32_t>(r)] = -(s[r] * f);
+  });
+
+  double total = 0;
+  for (std::int32_t k = 1; k <= np; ++k) total = total + qs[k] * pot[k];
+  return (total * kHartreeEv) * 0.5;
+}
+
+double dielectric_factor(double eps) {
+  double x = 0;
+  if (!findr("APRM", x)) x = eps > kEpsThreshold ? 0.0 : kAprmDefault;
+  return (eps - 1.0) / (eps + x);
+}
+
+void solv(std::int32_t natom, std::int32_t np) {
+  const double f = dielectric_factor(solvent.eps);
+  const double epol =
+      qsini(natom, dens.qatom.data(), np, dens.qs.data(), dens.pot.data(), solvent.poslv, f);
+  const double e = kEvKcal * epol;
+  double dg = 0;
+  double e_scaled = 0;
+  zolcor(natom, np, dens.qs.data(), e, solvent.qtype, dg, e_scaled);
+}
 
 }  // namespace zol

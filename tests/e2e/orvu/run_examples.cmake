@@ -1,0 +1,22 @@
+# Runs orvu on every example molecule in water, methanol, acetonitrile and toluene (classes A
+# to D): each run must end with status 0 and finite energy lines.
+file(GLOB mols ${EXAMPLES}/*.charges)
+set(failed "")
+foreach(mol IN LISTS mols)
+  foreach(solv water methanol acetonitrile toluene)
+    execute_process(COMMAND ${PROGRAM} ${mol} -solvent ${solv}
+      OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+    get_filename_component(name ${mol} NAME_WE)
+    set(num " +-?[0-9]+\\.[0-9][0-9][0-9] kcal/mol\n")
+    if(NOT rc EQUAL 0)
+      string(APPEND failed "${name} ${solv}: exit status ${rc}\n${err}\n")
+    elseif(NOT out MATCHES "\n COSMO electrostatic energy =${num} Correction term =${num} Total solvation free energy =${num}")
+      string(APPEND failed "${name} ${solv}: no finite energy lines\n")
+    elseif(NOT err STREQUAL "")
+      string(APPEND failed "${name} ${solv}: standard error: ${err}\n")
+    endif()
+  endforeach()
+endforeach()
+if(failed)
+  message(FATAL_ERROR "${failed}")
+endif()

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "fixture.h"
+#include "gauss_plain.h"
+#include "orvu/orvu.h"
+#include "support/errors.h"
+
+namespace {
+
+using orvu_test::gauss_plain;
+
+std::vector<float> random_matrix(int n, unsigned seed, bool dominant) {
+  std::mt19937 gen(seed);
+  std::uniform_real_distribution<float> d(-1.0f, 1.0f);
+  std::vector<float> a(static_cast<std::size_t>(n) * n);
+  for (float& v : a) v = d(gen);
+  if (dominant)
+    for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(i) * n + i] += 4.0f;
+  return a;
+}
+
+bool same_bits(const std::vector<float>& u, const std::vector<float>& v) {
+  return u.size() == v.size() && std::memcmp(u.data(), v.data(), u.size() * sizeof(float)) == 0;
+}
+
+// The blocked, threaded solver against the plain loops, at sizes around the block edges and
+// with pivoting on every column (a random matrix is not diagonally dominant).
+TEST(Gauss, BitIdenticalToPlainLoops) {
+  for (int n : {1, 2, 7, 63, 64, 65, 129, 300, 777}) {
+    for (bool dominant : {false, true}) {
+      const std::vector<float> a = random_matrix(n, 17u + n, dominant);
+      std::vector<float> b(a.begin(), a.begin() + n);
+      for (float& v : b) v = v * 3.0f - 0.5f;
+      std::vector<float> want;
+      ASSERT_TRUE(gauss_plain(a, b, want, n));
+      for (unsigned threads : {1u, 3u, 0u}) {
+        std::vector<float> work = a, x(n);
+        const std::vector<float> b_in = b;
+        orvu::gauss(work.data(), b.data(), x.data(), n, threads);
+        EXPECT_TRUE(same_bits(want, x)) << "n=" << n << " threads=" << threads;
+        EXPECT_TRUE(same_bits(b_in, b)) << "b changed, n=" << n;
+      }
+    }
+  }
+}
+
+// Ties in the pivot column go to the first row; NaNs are passed over.
+TEST(Gauss, PivotTiesAndNaNsLikePlainLoops) {
+  const int n = 70;
+  std::vector<float> a = random_matrix(n, 5, false);
+  for (int r = 0; r < n; ++r) a[static_cast<std::size_t>(r) * n] = (r % 3 == 0) ? 2.0f : -2.0f;
+  a[static_cast<std::size_t>(1) * n + 1] = NAN;  // a NaN in the second pivot column
+  std::vector<float> b(n, 1.0f), want, x(n);
+  ASSERT_TRUE(gauss_plain(a, b, want, n));
+  std::vector<float> work = a;
+  orvu::gauss(work.data(), b.data(), x.data(), n, 4);
+  EXPECT_TRUE(same_bits(want, x));
+}
+
+TEST(Gauss, ZeroPivotStops) {
+  const int n = 3;
+  std::vector<float> a = {1, 2, 3, 2, 4, 6, 1, 1, 1}, b(3, 1.0f), x(3);
+  ::testing::internal::CaptureStdout();
+  EXPECT_THROW(orvu::gauss(a.data(), b.data(), x.data(), n, 1), support::Stop);
+  support::TextOut::out().flush();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "  Matrix is singular in GAUSS\n");
+}
+
+TEST(Gauss, EmptySystemWritesNothing) {
+  float x = 42.0f;
+  orvu::gauss(nullptr, nullptr, &x, 0, 1);
+  EXPECT_EQ(x, 42.0f);
+}
+
+}  // namespace

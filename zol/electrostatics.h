@@ -1,0 +1,24 @@
+// The pieces of the electrostatic model below amatx, ainv and solv (interfaces.h): the matrix
+// store, the solute potential and the screening charges. Arrays are 1-based: entry 0 unused.
+#pragma once
+
+#include <cstdint>
+
+namespace zol {
+
+// Makes tempx hold an np x np matrix and np pivots; a store that cannot be had ends the run.
+void reserve_matrix(std::int32_t np);
+
+// Potential (atomic units) at (px, py, pz) of the n charges c at (x, y, z), in angstrom.
+double mepq(std::int32_t n, const double* c, const double* x, const double* y, const double* z,
+            double px, double py, double pz, double poslv);
+
+// Fills pot and qs of tesserae 1..np from the atom charges and the inverse in tempx; returns the
+// polarisation energy in eV.
+double qsini(std::int32_t natom, const double* qatom, std::int32_t np, double* qs, double* pot,
+             double poslv, double f);
+
+// (eps - 1) / (eps + x), with x from APRM or by the dielectric threshold.
+double dielectric_factor(double eps);
+
+}  // namespace zol
