@@ -71,25 +71,25 @@ double radius(int z) {
 }
 
 // Copies of the shipped molecules, in name order, on a cubic grid of the given spacing, until
-// at least 200 atoms.
-std::vector<Atom> solute(double spacing) {
+// at least the given number of atoms.
+std::vector<Atom> solute(double spacing, std::size_t atoms) {
   std::vector<std::filesystem::path> files;
   for (const auto& e : std::filesystem::directory_iterator(EXAMPLES_DIR))
     if (e.path().extension() == ".charges") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   std::vector<Atom> all;
-  for (int m = 0; all.size() < 200; ++m) {
+  for (int m = 0; all.size() < atoms; ++m) {
     const auto mol = read_atoms(files[static_cast<std::size_t>(m) % files.size()]);
-    const double ox = spacing * (m % 4), oy = spacing * ((m / 4) % 4), oz = spacing * (m / 16);
+    const double ox = spacing * (m % 6), oy = spacing * ((m / 6) % 6), oz = spacing * (m / 36);
     for (const auto& a : mol) all.push_back({a.z, a.x + ox, a.y + oy, a.zc + oz});
   }
   return all;
 }
 
 template <class C>
-void vdw_build(benchmark::State& state, double spacing) {
+void vdw_build(benchmark::State& state, double spacing, std::size_t size = 200) {
   using real = typename C::real;
-  const auto atoms = solute(spacing);
+  const auto atoms = solute(spacing, size);
   const auto ns = static_cast<std::int32_t>(atoms.size());
   std::int32_t np = 0;
   double area = 0, volume = 0;
@@ -119,10 +119,13 @@ void BM_ZolApart(benchmark::State& s) { vdw_build<surf::ZolConfig>(s, 12.0); }
 void BM_ZolPacked(benchmark::State& s) { vdw_build<surf::ZolConfig>(s, 4.0); }
 void BM_OrvuApart(benchmark::State& s) { vdw_build<surf::OrvuConfig>(s, 12.0); }
 void BM_OrvuPacked(benchmark::State& s) { vdw_build<surf::OrvuConfig>(s, 4.0); }
+// The largest solute zol takes, in orvu's configuration for room for its tesserae.
+void BM_Orvu1000Packed(benchmark::State& s) { vdw_build<surf::OrvuConfig>(s, 5.0, 1000); }
 BENCHMARK(BM_ZolApart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZolPacked)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrvuApart)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrvuPacked)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Orvu1000Packed)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

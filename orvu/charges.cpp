@@ -19,116 +19,25 @@ struct Element {
 };
 
 constexpr Element kElementTable[kElements] = {
-    {"H ", 1.2f},
-    {"He", 1.4f},
-    {"Li", 1.82f},
-    {"Be", 1.53f},
-    {"B ", 1.92f},
-    {"C ", 1.7f},
-    {"N ", 1.55f},
-    {"O ", 1.52f},
-    {"F ", 1.47f},
-    {"Ne", 1.54f},
-    {"Na", 2.27f},
-    {"Mg", 1.73f},
-    {"Al", 1.84f},
-    {"Si", 2.1f},
-    {"P ", 1.8f},
-    {"S ", 1.8f},
-    {"Cl", 1.75f},
-    {"Ar", 1.88f},
-    {"K ", 2.75f},
-    {"Ca", 2.31f},
-    {"Sc", 2.11f},
-    {"Ti", 2.04f},
-    {"V ", 1.97f},
-    {"Cr", 1.9f},
-    {"Mn", 1.83f},
-    {"Fe", 1.76f},
-    {"Co", 1.69f},
-    {"Ni", 1.63f},
-    {"Cu", 1.4f},
-    {"Zn", 1.39f},
-    {"Ga", 1.87f},
-    {"Ge", 2.11f},
-    {"As", 1.85f},
-    {"Se", 1.9f},
-    {"Br", 1.85f},
-    {"Kr", 2.02f},
-    {"Rb", 3.03f},
-    {"Sr", 2.49f},
-    {"Y ", 2.38f},
-    {"Zr", 2.27f},
-    {"Nb", 2.16f},
-    {"Mo", 2.05f},
-    {"Tc", 1.94f},
-    {"Ru", 1.83f},
-    {"Rh", 1.72f},
-    {"Pd", 1.63f},
-    {"Ag", 1.72f},
-    {"Cd", 1.58f},
-    {"In", 1.93f},
-    {"Sn", 2.17f},
-    {"Sb", 2.06f},
-    {"Te", 2.06f},
-    {"I ", 1.98f},
-    {"Xe", 2.16f},
-    {"Cs", 3.43f},
-    {"Ba", 2.68f},
-    {"La", 2.68f},
-    {"Ce", 2.68f},
-    {"Pr", 2.68f},
-    {"Nd", 2.68f},
-    {"Pm", 2.68f},
-    {"Sm", 2.68f},
-    {"Eu", 2.68f},
-    {"Gd", 2.68f},
-    {"Tb", 2.68f},
-    {"Dy", 2.68f},
-    {"Ho", 2.68f},
-    {"Er", 2.68f},
-    {"Tm", 2.68f},
-    {"Yb", 2.68f},
-    {"Lu", 2.68f},
-    {"Hf", 2.68f},
-    {"Ta", 1.75f},
-    {"W ", 1.75f},
-    {"Re", 1.75f},
-    {"Os", 1.75f},
-    {"Ir", 1.75f},
-    {"Pt", 1.75f},
-    {"Au", 1.66f},
-    {"Hg", 1.55f},
-    {"Tl", 1.96f},
-    {"Pb", 2.02f},
-    {"Bi", 2.07f},
-    {"Po", 1.97f},
-    {"At", 2.02f},
-    {"Rn", 2.2f},
-    {"Fr", 3.48f},
-    {"Ra", 2.83f},
-    {"Ac", 1.86f},
-    {"Th", 1.86f},
-    {"Pa", 1.86f},
-    {"U ", 1.86f},
-    {"Np", 1.86f},
-    {"Pu", 1.86f},
-    {"Am", 1.86f},
-    {"Cm", 1.86f},
-    {"Bk", 1.86f},
-    {"Cf", 1.86f},
-    {"Es", 1.86f},
-    {"Fm", 1.86f},
-    {"Md", 1.86f},
-    {"No", 1.86f},
-    {"Lr", 1.86f},
-    {"Rf", 1.86f},
-    {"Db", 1.86f},
-    {"Sg", 1.86f},
-    {"Bh", 1.86f},
-    {"Hs", 1.86f},
-    {"Mt", 1.86f},
-    {"Ds", 1.86f},
+    {"H ", 1.2f},  {"He", 1.4f},  {"Li", 1.82f}, {"Be", 1.53f}, {"B ", 1.92f}, {"C ", 1.7f},
+    {"N ", 1.55f}, {"O ", 1.52f}, {"F ", 1.47f}, {"Ne", 1.54f}, {"Na", 2.27f}, {"Mg", 1.73f},
+    {"Al", 1.84f}, {"Si", 2.1f},  {"P ", 1.8f},  {"S ", 1.8f},  {"Cl", 1.75f}, {"Ar", 1.88f},
+    {"K ", 2.75f}, {"Ca", 2.31f}, {"Sc", 2.11f}, {"Ti", 2.04f}, {"V ", 1.97f}, {"Cr", 1.9f},
+    {"Mn", 1.83f}, {"Fe", 1.76f}, {"Co", 1.69f}, {"Ni", 1.63f}, {"Cu", 1.4f},  {"Zn", 1.39f},
+    {"Ga", 1.87f}, {"Ge", 2.11f}, {"As", 1.85f}, {"Se", 1.9f},  {"Br", 1.85f}, {"Kr", 2.02f},
+    {"Rb", 3.03f}, {"Sr", 2.49f}, {"Y ", 2.38f}, {"Zr", 2.27f}, {"Nb", 2.16f}, {"Mo", 2.05f},
+    {"Tc", 1.94f}, {"Ru", 1.83f}, {"Rh", 1.72f}, {"Pd", 1.63f}, {"Ag", 1.72f}, {"Cd", 1.58f},
+    {"In", 1.93f}, {"Sn", 2.17f}, {"Sb", 2.06f}, {"Te", 2.06f}, {"I ", 1.98f}, {"Xe", 2.16f},
+    {"Cs", 3.43f}, {"Ba", 2.68f}, {"La", 2.68f}, {"Ce", 2.68f}, {"Pr", 2.68f}, {"Nd", 2.68f},
+    {"Pm", 2.68f}, {"Sm", 2.68f}, {"Eu", 2.68f}, {"Gd", 2.68f}, {"Tb", 2.68f}, {"Dy", 2.68f},
+    {"Ho", 2.68f}, {"Er", 2.68f}, {"Tm", 2.68f}, {"Yb", 2.68f}, {"Lu", 2.68f}, {"Hf", 2.68f},
+    {"Ta", 1.75f}, {"W ", 1.75f}, {"Re", 1.75f}, {"Os", 1.75f}, {"Ir", 1.75f}, {"Pt", 1.75f},
+    {"Au", 1.66f}, {"Hg", 1.55f}, {"Tl", 1.96f}, {"Pb", 2.02f}, {"Bi", 2.07f}, {"Po", 1.97f},
+    {"At", 2.02f}, {"Rn", 2.2f},  {"Fr", 3.48f}, {"Ra", 2.83f}, {"Ac", 1.86f}, {"Th", 1.86f},
+    {"Pa", 1.86f}, {"U ", 1.86f}, {"Np", 1.86f}, {"Pu", 1.86f}, {"Am", 1.86f}, {"Cm", 1.86f},
+    {"Bk", 1.86f}, {"Cf", 1.86f}, {"Es", 1.86f}, {"Fm", 1.86f}, {"Md", 1.86f}, {"No", 1.86f},
+    {"Lr", 1.86f}, {"Rf", 1.86f}, {"Db", 1.86f}, {"Sg", 1.86f}, {"Bh", 1.86f}, {"Hs", 1.86f},
+    {"Mt", 1.86f}, {"Ds", 1.86f},
 };
 
 bool contains(const std::string& line, std::string_view what) {
@@ -186,8 +95,8 @@ void readcargef(const std::string& filename) {
     g.title_geom = support::read_line(in, kText);
     find_header(in, "Atomic coordinates");
     const auto n = static_cast<std::size_t>(g.natom);
-    const bool ok = allocate(g.atomicnumber, n) && allocate(g.x, n) && allocate(g.y, n) &&
-                    allocate(g.z, n);
+    const bool ok =
+        allocate(g.atomicnumber, n) && allocate(g.x, n) && allocate(g.y, n) && allocate(g.z, n);
     check_error(ok ? 0 : 1, " CHA array could not be allocated");
     for (std::size_t i = 0; i < n; ++i)
       support::read_free(in, {g.atomicnumber[i], g.x[i], g.y[i], g.z[i]});
@@ -197,8 +106,8 @@ void readcargef(const std::string& filename) {
   for (std::int32_t i = 0; i < g.natom; ++i) {
     const std::int32_t z = g.atomicnumber[i];
     if (z < 1 || z > kElements) {
-      check_error(1, " Atom " + std::to_string(i + 1) + " has atomic number " +
-                         std::to_string(z) + ", outside the element table 1..110");
+      check_error(1, " Atom " + std::to_string(i + 1) + " has atomic number " + std::to_string(z) +
+                         ", outside the element table 1..110");
     }
   }
 
@@ -206,9 +115,8 @@ void readcargef(const std::string& filename) {
   support::print("(15x,'X           Y           Z         Q       R')");
   for (std::int32_t i = 0; i < g.natom; ++i) {
     const std::int32_t z = g.atomicnumber[i];
-    support::print("(i4,1x,A2,3F12.4,F10.4,F7.2)",
-                   {i + 1, lxlylz.atomicnames[z], g.x[i], g.y[i], g.z[i], g.cha[i],
-                    lxlylz.radius[z]});
+    support::print("(i4,1x,A2,3F12.4,F10.4,F7.2)", {i + 1, lxlylz.atomicnames[z], g.x[i], g.y[i],
+                                                    g.z[i], g.cha[i], lxlylz.radius[z]});
   }
   support::print("(/' CM5 parameters used'/)");
   support::print("(' The van der Waals surface is calculated using the GEPOL93 v.8 program')");

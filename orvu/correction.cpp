@@ -55,10 +55,18 @@ void correction_term(std::int32_t natom, const float* area, const float* q, floa
   }
 
   switch (p.solvclass) {
-    case 'A': result = t + (sk + pq2); break;
-    case 'B': result = p.zeta * sv + (t + (sk + pq2)); break;
-    case 'C': result = p.zeta * sv + (gq + (pq2 + skx)); break;
-    default: result = p.zeta * sv + (skx + pq1); break;
+    case 'A':
+      result = t + (sk + pq2);
+      break;
+    case 'B':
+      result = p.zeta * sv + (t + (sk + pq2));
+      break;
+    case 'C':
+      result = p.zeta * sv + (gq + (pq2 + skx));
+      break;
+    default:
+      result = p.zeta * sv + (skx + pq1);
+      break;
   }
 }
 

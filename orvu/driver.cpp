@@ -130,8 +130,7 @@ void orvu_main(int argc, char** argv) {
   for (std::string* s : {&dd, &mm, &hh, &mi})
     if ((*s)[0] == ' ') (*s)[0] = '0';
   const std::string yyyy = support::write_field(4, "(I4)", {std::int32_t{tm.tm_year + 1900}});
-  support::print("(' Job started ',1x,a2,'.',a2,'.',a4,' at ',a2,':',a2)",
-                 {dd, mm, yyyy, hh, mi});
+  support::print("(' Job started ',1x,a2,'.',a2,'.',a4,' at ',a2,':',a2)", {dd, mm, yyyy, hh, mi});
 
   getparameters();
   const std::string filename = arguments[1];

@@ -53,7 +53,8 @@ constexpr Solvent kSolvents[] = {
     {"dibromoethane", 'D', 4.9313f, 0.0029f},
     {"dibutyl-ether,dibutyl_ether,dibutylether", 'D', 3.0473f, -0.0005f},
     {"dichloroethane", 'C', 10.125f, -0.0025f},
-    {"dichloromethane,methylene-chloride,methylene_chloride,methylenechloride", 'D', 8.93f, 0.0029f},
+    {"dichloromethane,methylene-chloride,methylene_chloride,methylenechloride", 'D', 8.93f,
+     0.0029f},
     {"diethyl-ether,diethyl_ether,diethylether", 'D', 4.24f, -0.0019f},
     {"diisopropyl-ether,diisopropyl_ether,diisopropylether", 'D', 3.38f, -0.0037f},
     {"dimethyl-acetamide,dimethyl_acetamide,dimethylacetamide,dma", 'C', 37.7807f, -0.001f},
@@ -102,7 +103,8 @@ constexpr Solvent kSolvents[] = {
     {"pyridine", 'C', 12.9776f, -0.0038f},
     {"sec-butanol,sec_butanol,secbutanol", 'B', 15.9436f, 0.0f},
     {"sec-butylbenzene,sec_butylbenzene,secbutylbenzene", 'D', 2.3446f, -0.0016f},
-    {"sulfolane,tetrahydrothiophene-dioxide,tetrahydrothiophene_dioxide,tetrahydrothiophenedioxide", 'C', 43.9622f, 0.0033f},
+    {"sulfolane,tetrahydrothiophene-dioxide,tetrahydrothiophene_dioxide,tetrahydrothiophenedioxide",
+     'C', 43.9622f, 0.0033f},
     {"t-butylbenzene,t_butylbenzene,tbutylbenzene", 'D', 2.3447f, -0.0013f},
     {"tbp,tributyl-phosphate,tributyl_phosphate,tributylphosphate", 'D', 8.1781f, -0.0043f},
     {"tetrachloroethene", 'D', 2.268f, -0.0039f},
@@ -129,58 +131,74 @@ struct ClassSet {
 };
 
 constexpr ClassSet kClasses[] = {
-    {'A', 0.0f, 0.0f, {68500.0f, 87700.0f, -8.87f}, {
-        {1, 0.024f, -16.5f, 0.0f},
-        {6, -0.003f, 35.4f, 0.0f},
-        {7, 0.0f, 65.8f, 0.0f},
-        {8, 0.012f, 14.2f, 0.0f},
-        {9, 0.054f, 14.5f, 0.0f},
-        {14, 0.0f, 0.0f, 0.0f},
-        {15, 0.03f, 0.0f, 0.0f},
-        {16, -0.022f, 29.2f, 0.0f},
-        {17, -0.006f, 28.3f, 0.0f},
-        {35, -0.016f, 29.8f, 0.0f},
-        {53, -0.025f, 23.0f, 0.0f},
-    }},
-    {'B', -0.07f, 0.0f, {186000.0f, 78500.0f, -2.36f}, {
-        {1, 0.045f, -14.6f, 0.0f},
-        {6, 0.03f, 5.5f, 0.0f},
-        {7, 0.0f, 73.0f, 0.0f},
-        {8, 0.072f, 17.4f, 0.0f},
-        {9, 0.077f, 3.0f, 0.0f},
-        {14, 0.0f, 0.0f, 0.0f},
-        {15, 0.11f, 10.0f, 0.0f},
-        {16, 0.0f, 24.0f, 0.0f},
-        {17, 0.019f, 24.0f, 0.0f},
-        {35, 0.0f, 25.6f, 0.0f},
-        {53, -0.008f, 26.0f, 0.0f},
-    }},
-    {'C', -0.236f, 0.0f, {0.0f, 0.0f, 0.0f}, {
-        {1, 0.151f, -17.21f, 7.19f},
-        {6, 0.17f, 12.89f, 9.27f},
-        {7, 0.239f, 77.5f, 0.0f},
-        {8, 0.052f, 14.56f, 21.82f},
-        {9, 0.2f, 0.0f, 12.0f},
-        {14, 0.0f, 0.0f, 0.0f},
-        {15, 0.0f, 0.0f, 0.0f},
-        {16, 0.122f, 7.6f, 21.35f},
-        {17, 0.086f, 0.0f, 32.1f},
-        {35, 0.083f, 0.0f, 32.7f},
-        {53, 0.0f, 0.0f, 0.0f},
-    }},
-    {'D', -0.166f, 0.5f, {0.0f, 0.0f, 0.0f}, {
-        {1, 0.106f, -6.15f, 0.0f},
-        {6, 0.115f, 1.54f, 0.0f},
-        {7, -0.092f, 23.1f, 0.0f},
-        {8, 0.056f, 9.52f, 0.0f},
-        {9, 0.1f, 6.17f, 0.0f},
-        {14, 0.2f, -10.0f, 0.0f},
-        {15, 0.6f, -70.0f, 0.0f},
-        {16, 0.05f, 12.5f, 0.0f},
-        {17, 0.087f, 1.94f, 0.0f},
-        {35, 0.072f, 4.95f, 0.0f},
-        {53, 0.077f, -4.33f, 0.0f},
-    }},
+    {'A',
+     0.0f,
+     0.0f,
+     {68500.0f, 87700.0f, -8.87f},
+     {
+         {1, 0.024f, -16.5f, 0.0f},
+         {6, -0.003f, 35.4f, 0.0f},
+         {7, 0.0f, 65.8f, 0.0f},
+         {8, 0.012f, 14.2f, 0.0f},
+         {9, 0.054f, 14.5f, 0.0f},
+         {14, 0.0f, 0.0f, 0.0f},
+         {15, 0.03f, 0.0f, 0.0f},
+         {16, -0.022f, 29.2f, 0.0f},
+         {17, -0.006f, 28.3f, 0.0f},
+         {35, -0.016f, 29.8f, 0.0f},
+         {53, -0.025f, 23.0f, 0.0f},
+     }},
+    {'B',
+     -0.07f,
+     0.0f,
+     {186000.0f, 78500.0f, -2.36f},
+     {
+         {1, 0.045f, -14.6f, 0.0f},
+         {6, 0.03f, 5.5f, 0.0f},
+         {7, 0.0f, 73.0f, 0.0f},
+         {8, 0.072f, 17.4f, 0.0f},
+         {9, 0.077f, 3.0f, 0.0f},
+         {14, 0.0f, 0.0f, 0.0f},
+         {15, 0.11f, 10.0f, 0.0f},
+         {16, 0.0f, 24.0f, 0.0f},
+         {17, 0.019f, 24.0f, 0.0f},
+         {35, 0.0f, 25.6f, 0.0f},
+         {53, -0.008f, 26.0f, 0.0f},
+     }},
+    {'C',
+     -0.236f,
+     0.0f,
+     {0.0f, 0.0f, 0.0f},
+     {
+         {1, 0.151f, -17.21f, 7.19f},
+         {6, 0.17f, 12.89f, 9.27f},
+         {7, 0.239f, 77.5f, 0.0f},
+         {8, 0.052f, 14.56f, 21.82f},
+         {9, 0.2f, 0.0f, 12.0f},
+         {14, 0.0f, 0.0f, 0.0f},
+         {15, 0.0f, 0.0f, 0.0f},
+         {16, 0.122f, 7.6f, 21.35f},
+         {17, 0.086f, 0.0f, 32.1f},
+         {35, 0.083f, 0.0f, 32.7f},
+         {53, 0.0f, 0.0f, 0.0f},
+     }},
+    {'D',
+     -0.166f,
+     0.5f,
+     {0.0f, 0.0f, 0.0f},
+     {
+         {1, 0.106f, -6.15f, 0.0f},
+         {6, 0.115f, 1.54f, 0.0f},
+         {7, -0.092f, 23.1f, 0.0f},
+         {8, 0.056f, 9.52f, 0.0f},
+         {9, 0.1f, 6.17f, 0.0f},
+         {14, 0.2f, -10.0f, 0.0f},
+         {15, 0.6f, -70.0f, 0.0f},
+         {16, 0.05f, 12.5f, 0.0f},
+         {17, 0.087f, 1.94f, 0.0f},
+         {35, 0.072f, 4.95f, 0.0f},
+         {53, 0.077f, -4.33f, 0.0f},
+     }},
 };
 
 // Calls f(key, solvent) for every lookup key in table order.
@@ -210,11 +228,20 @@ int solvent_keys() {
 std::string solvclassdecipher(char solvclass) {
   std::string_view d;
   switch (solvclass) {
-    case 'A': d = "water"; break;
-    case 'B': d = "polar protic"; break;
-    case 'C': d = "polar aprotic"; break;
-    case 'D': d = "nonpolar"; break;
-    default: break;
+    case 'A':
+      d = "water";
+      break;
+    case 'B':
+      d = "polar protic";
+      break;
+    case 'C':
+      d = "polar aprotic";
+      break;
+    case 'D':
+      d = "nonpolar";
+      break;
+    default:
+      break;
   }
   return support::pad(d, kText);
 }

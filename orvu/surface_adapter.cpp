@@ -1,6 +1,6 @@
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <string>
 
 #include "orvu/alloc.h"

@@ -10,6 +10,8 @@ SOLV_BUILD_ASAN=${SOLV_BUILD_ASAN:-build-asan}
 SOLV_BUILD_WIN=${SOLV_BUILD_WIN:-build-win}
 SOLV_JOBS=${SOLV_JOBS:-$(nproc)}
 export DEBIAN_FRONTEND=noninteractive
+# CI may start us without standard input; the tools below expect one.
+[[ -e /proc/$$/fd/0 ]] || exec </dev/null
 
 # What a Linux build and its checks need, and what the Windows build adds.
 SOLV_LINUX_PACKAGES=(cmake make g++ libgtest-dev libopenblas-dev libbenchmark-dev clang-format git)
@@ -145,6 +147,6 @@ solv_build() {
   (($#)) && shift
   for t in "$@"; do targets+=(--target "$t"); done
   solv_log "building $dir"
-  solv_quiet cmake -S "$SOLV_ROOT" -B "$dir" -DCMAKE_RULE_MESSAGES=OFF "${opts[@]}"
-  cmake --build "$dir" -j "$SOLV_JOBS" "${targets[@]}" -- --no-print-directory -s
+  solv_quiet cmake -S "$SOLV_ROOT" -B "$dir" -DCMAKE_RULE_MESSAGES=OFF "${opts[@]}" || return 1
+  cmake --build "$dir" -j "$SOLV_JOBS" "${targets[@]}" -- --no-print-directory -s || return 1
 }

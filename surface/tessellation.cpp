@@ -2,9 +2,10 @@
 // arithmetic is single precision, except the vertex, midpoint and leaf-centre geometry, which
 // is computed in double and stored rounded to float.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
-#include <numeric>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -31,20 +32,16 @@ constexpr std::int32_t kJvt1[60][3] = {
 // Sub-triangles of one step: midpoints 4 = mid(1,3), 5 = mid(1,2), 6 = mid(2,3).
 constexpr std::int32_t kJvt2[4][3] = {{1, 5, 4}, {5, 2, 6}, {4, 6, 3}, {6, 4, 5}};
 
-// Polar angle and first azimuth of the six rings of five vertices (2-6, ..., 27-31).
-constexpr double kThev[6] = {0.6523581397843682, 1.1071487177940904, 1.3820857960113344,
-                             1.7595068575784587, 2.0344439357957027, 2.489234513805425};
-constexpr double kFiv[6] = {0.6283185307179586, 0.0, 0.6283185307179586, 0.0,
-                            0.6283185307179586, 0.0};
-
-// sin and cos of the polar angles, and cos and sin of the running azimuths (from 0 and from
-// pi/5, advanced by 1.2566370614359172 per vertex), as a correctly rounding math library gives
-// them: written out so that every platform builds the same vertices.
+// The six rings of five vertices (2-6, ..., 27-31) have the polar angles 0.6523581397843682,
+// 1.1071487177940904 (arctan 2), 1.3820857960113344, 1.7595068575784587, 2.0344439357957027
+// and 2.489234513805425; the first azimuth is pi/5 (0.6283185307179586) on rings 1, 3, 5 and 0
+// on rings 2, 4, 6. The sin and cos of the polar angles, and cos and sin of the running azimuths
+// (from 0 and from pi/5, advanced by 1.2566370614359172 per vertex), as a correctly rounding math
+// library gives them: written out so that every platform builds the same vertices.
 constexpr double kSinThev[6] = {0x1.36d0d489e25eap-1, 0x1.c9f25c5bfedd9p-1, 0x1.f6e9125e919f6p-1,
                                 0x1.f6e9125e919f7p-1, 0x1.c9f25c5bfedd9p-1, 0x1.36d0d489e25eap-1};
-constexpr double kCosThev[6] = {0x1.96dcf37439ffp-1,   0x1.c9f25c5bfeddbp-2,
-                                0x1.80307ba95e81fp-3,  -0x1.80307ba95e81bp-3,
-                                -0x1.c9f25c5bfedd9p-2, -0x1.96dcf37439ffp-1};
+constexpr double kCosThev[6] = {0x1.96dcf37439ffp-1,   0x1.c9f25c5bfeddbp-2,  0x1.80307ba95e81fp-3,
+                                -0x1.80307ba95e81bp-3, -0x1.c9f25c5bfedd9p-2, -0x1.96dcf37439ffp-1};
 constexpr double kCosSinFrom0[5][2] = {{0x1p+0, 0x0p+0},
                                        {0x1.3c6ef372fe95p-2, 0x1.e6f0e134454ffp-1},
                                        {-0x1.9e3779b97f4a7p-1, 0x1.2cf2304755a5fp-1},
@@ -69,6 +66,10 @@ std::int32_t leaves_per_main(std::int32_t ndiv) {
   for (std::int32_t l = 1; l < std::min(ndiv, kMaxLevel); ++l) c *= 4;
   return c;
 }
+
+struct Patch {
+  double x = 0, y = 0, z = 0, chord = 0;
+};
 
 template <class C>
 struct Divider {
@@ -117,7 +118,7 @@ void vertex(int k, double out[3]) {
   const int ring = (k - 2) / 5;
   const int pos = (k - 2) % 5;
   const double st = kSinThev[ring];
-  const double* cs = kFiv[ring] == 0.0 ? kCosSinFrom0[pos] : kCosSinFromPi5[pos];
+  const double* cs = ring % 2 == 0 ? kCosSinFromPi5[pos] : kCosSinFrom0[pos];
   out[0] = st * cs[0];
   out[1] = st * cs[1];
   out[2] = kCosThev[ring];
@@ -182,6 +183,7 @@ void geocav(std::int32_t ns, std::int32_t& np, std::int32_t ndiv, bool, bool pro
   np = 0;
   const std::int32_t c = leaves_per_main(ndiv);
   const std::int32_t nts = 60 * c;
+  if (c == 0) return;  // no leaf per main triangle, so no tessera
   auto& s = csfe<C>;
   auto& t = pun<C>;
   const auto& p = poli<C>;
@@ -197,14 +199,42 @@ void geocav(std::int32_t ns, std::int32_t& np, std::int32_t ndiv, bool, bool pro
       byx.push_back(j);
       rmax = std::max(rmax, std::abs(static_cast<double>(s.re[j])));
     }
+  // A centre that is not a number overlaps nothing; it sorts last so the order stays strict.
+  const auto key = [&](std::int32_t j) {
+    const double x = s.xe[j];
+    return std::isnan(x) ? std::numeric_limits<double>::infinity() : x;
+  };
   std::sort(byx.begin(), byx.end(), [&](std::int32_t a, std::int32_t b) {
-    return s.xe[a] < s.xe[b] || (s.xe[a] == s.xe[b] && a < b);
+    return key(a) < key(b) || (key(a) == key(b) && a < b);
   });
   std::vector<double> xs(byx.size());
-  for (std::size_t m = 0; m < byx.size(); ++m) xs[m] = s.xe[byx[m]];
+  for (std::size_t m = 0; m < byx.size(); ++m) xs[m] = key(byx[m]);
 
   std::vector<std::int32_t> nb;
+  // Per main triangle: the mean of its leaf directions and the largest distance of a leaf
+  // from it.
+  std::array<Patch, 61> patch{};
+  for (std::int32_t d = 1; d <= 60; ++d) {
+    Patch& pa = patch[static_cast<std::size_t>(d)];
+    const std::int32_t first = (d - 1) * c + 1;
+    for (std::int32_t q = first; q < first + c; ++q) {
+      pa.x += p.xc1[q];
+      pa.y += p.yc1[q];
+      pa.z += p.zc1[q];
+    }
+    pa.x /= c;
+    pa.y /= c;
+    pa.z /= c;
+    for (std::int32_t q = first; q < first + c; ++q) {
+      const double ex = p.xc1[q] - pa.x, ey = p.yc1[q] - pa.y, ez = p.zc1[q] - pa.z;
+      pa.chord = std::max(pa.chord, std::sqrt(ex * ex + ey * ey + ez * ez));
+    }
+    pa.chord *= 1.0 + 1e-6;
+  }
+
   std::vector<real> nx, ny, nz, nr2;
+  std::vector<double> nrad;
+  std::vector<std::size_t> local;
   for (std::int32_t i = 1; i <= ns; ++i) {
     if (s.iuse[i] != 6) continue;
     const real xi = s.xe[i], yi = s.ye[i], zi = s.ze[i], r = s.re[i];
@@ -227,7 +257,9 @@ void geocav(std::int32_t ns, std::int32_t& np, std::int32_t ndiv, bool, bool pro
     ny.resize(nn);
     nz.resize(nn);
     nr2.resize(nn);
+    nrad.resize(nn);
     for (std::size_t m = 0; m < nn; ++m) {
+      nrad[m] = std::abs(static_cast<double>(s.re[nb[m]]));
       nx[m] = s.xe[nb[m]];
       ny[m] = s.ye[nb[m]];
       nz[m] = s.ze[nb[m]];
@@ -235,9 +267,25 @@ void geocav(std::int32_t ns, std::int32_t& np, std::int32_t ndiv, bool, bool pro
     }
 
     const real fac = (C::four_pi * r) * r / static_cast<real>(nts);
-    std::size_t last = 0;  // the neighbour that covered the previous point
+    const double dr = r;
+    const double slack =
+        1e-5 * (1.0 + std::abs(dr) + std::abs(static_cast<double>(xi)) +
+                std::abs(static_cast<double>(yi)) + std::abs(static_cast<double>(zi)));
     std::int32_t leaf = 0;
     for (std::int32_t d = 1; d <= 60; ++d) {
+      // Only neighbours that can reach this main triangle's patch of the sphere; the bound is
+      // loose by far more than any rounding, so the exact test below decides alone.
+      const Patch& pa = patch[static_cast<std::size_t>(d)];
+      const double qx = xi + dr * pa.x, qy = yi + dr * pa.y, qz = zi + dr * pa.z;
+      const double reach_d = std::abs(dr) * pa.chord + slack;
+      local.clear();
+      for (std::size_t m = 0; m < nn; ++m) {
+        const double ex = qx - nx[m], ey = qy - ny[m], ez = qz - nz[m];
+        const double lim = nrad[m] + reach_d + 1e-5 * nrad[m];
+        if (ex * ex + ey * ey + ez * ez < lim * lim) local.push_back(m);
+      }
+      const std::size_t nq = local.size();
+      std::size_t last = 0;  // the neighbour that covered the previous point
       std::int32_t l = 0;
       real sx = 0, sy = 0, sz = 0;
       for (std::int32_t q = 0; q < c; ++q) {
@@ -245,13 +293,14 @@ void geocav(std::int32_t ns, std::int32_t& np, std::int32_t ndiv, bool, bool pro
         const real ox = r * p.xc1[leaf], oy = r * p.yc1[leaf], oz = r * p.zc1[leaf];
         const real px = xi + ox, py = yi + oy, pz = zi + oz;
         bool covered = false;
-        for (std::size_t k = 0; k < nn; ++k) {
-          std::size_t m = last + k;
-          if (m >= nn) m -= nn;
+        for (std::size_t k = 0; k < nq; ++k) {
+          std::size_t w = last + k;
+          if (w >= nq) w -= nq;
+          const std::size_t m = local[w];
           const real dx = px - nx[m], dy = py - ny[m], dz = pz - nz[m];
           if (nr2[m] > (dx * dx + dy * dy) + dz * dz) {
             covered = true;
-            last = m;
+            last = w;
             break;
           }
         }

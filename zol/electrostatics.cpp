@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <new>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -54,21 +55,24 @@ void parallel_blocks(std::int32_t n, std::int32_t min_block, const Body& body) {
   for (auto& t : pool) t.join();
 }
 
+[[noreturn]] void no_memory(std::int32_t np) {
+  support::print("(/1x,a,i0,a)",
+                 {"Not enough memory for the surface matrix of ", np, " tesserae: STOP"});
+  throw support::Stop{};
+}
+
 }  // namespace
 
 void reserve_matrix(std::int32_t np) {
-  const std::size_t n = np > 0 ? static_cast<std::size_t>(np) : 0;
+  const std::uint64_t n = np > 0 ? static_cast<std::uint64_t>(np) : 0;
+  if (n * n > tempx.a.max_size()) no_memory(np);  // also where size_t is 32 bits wide
   try {
-    if (tempx.a.size() < n * n) tempx.a.resize(n * n);
-    if (tempx.ipiv.size() < n) tempx.ipiv.resize(n);
+    if (tempx.a.size() < n * n) tempx.a.resize(static_cast<std::size_t>(n * n));
+    if (tempx.ipiv.size() < n) tempx.ipiv.resize(static_cast<std::size_t>(n));
   } catch (const std::bad_alloc&) {
-    support::print("(/1x,a,i0,a)",
-                   {"Not enough memory for the surface matrix of ", np, " tesserae: STOP"});
-    throw support::Stop{};
+    no_memory(np);
   } catch (const std::length_error&) {
-    support::print("(/1x,a,i0,a)",
-                   {"Not enough memory for the surface matrix of ", np, " tesserae: STOP"});
-    throw support::Stop{};
+    no_memory(np);
   }
 }
 
@@ -117,10 +121,10 @@ void ainv(std::int32_t np) {
       if (tempx.work.size() < static_cast<std::size_t>(lwork)) tempx.work.resize(lwork);
     } catch (const std::bad_alloc&) {
       lwork = n;  // the unblocked inversion needs only n entries
-      if (tempx.work.size() < static_cast<std::size_t>(lwork)) {
-        support::print("(/1x,a,i0,a)",
-                       {"Not enough memory for the surface matrix of ", np, " tesserae: STOP"});
-        throw support::Stop{};
+      try {
+        if (tempx.work.size() < static_cast<std::size_t>(lwork)) tempx.work.resize(lwork);
+      } catch (const std::bad_alloc&) {
+        no_memory(np);
       }
     }
     dgetri_(&n, a, &n, ipiv, tempx.work.data(), &lwork, &info);
@@ -146,6 +150,9 @@ double mepq(std::int32_t n, const double* c, const double* x, const double* y, c
 double qsini(std::int32_t natom, const double* qatom, std::int32_t np, double* qs, double* pot,
              double poslv, double f) {
   if (np <= 0) return 0;
+  if (tempx.a.size() < static_cast<std::size_t>(np) * static_cast<std::size_t>(np))
+    throw support::RunError("screening charges",
+                            "no inverse surface matrix for " + std::to_string(np) + " tesserae");
   const auto& p = pun;
   const auto& s = csfe;
   parallel_blocks(np, 64, [&](std::int32_t k0, std::int32_t k1) {

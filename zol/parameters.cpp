@@ -21,13 +21,13 @@ constexpr std::array<std::string_view, 6> kWaterModels = {"CM5",  "ICM5", "XCM5"
                                                           "MCM5", "ESP",  "ACP"};
 
 struct Row {
-  int z;  // atomic number (10: the saturation entries of XCM5)
+  int z;  // atomic number; 10 holds the saturating term of XCM5: c, the g3 and the h3 coefficient
   std::array<float, kSets> v;
 };
 
 // clang-format off
 constexpr Row kAreaCoef[] = {
-    //        CM5       ICM5      XCM5      MCM5      ESP       ACP       TOLUENE
+    // WATER:      CM5       ICM5      XCM5      MCM5      ESP       ACP       TOLUENE
     {1,  /* H  */ {0.0234f,  0.0174f,  0.0255f,  0.0302f,  0.0238f,  0.0315f,  -0.035f}},
     {6,  /* C  */ {0.0269f,  0.0102f,  0.003f,   0.0162f,  0.0029f,  0.0175f,  -0.0412f}},
     {7,  /* N  */ {0.0112f,  0.0198f,  -0.0149f, -0.0337f, -0.0041f, 0.0132f,  -0.1451f}},
@@ -41,7 +41,7 @@ constexpr Row kAreaCoef[] = {
 };
 
 constexpr Row kChargeCoef[] = {
-    //        CM5     ICM5      XCM5     MCM5    ESP      ACP       TOLUENE
+    // WATER:      CM5     ICM5      XCM5      MCM5     ESP       ACP        TOLUENE
     {1,  /* H  */ {0.78f,  0.842f,   -23.665f, -0.138f, 1.6291f,  0.3552f,   2.927f}},
     {6,  /* C  */ {-0.82f, -1.5607f, 0.23f,    2.326f,  0.8939f,  -2.2811f,  0.4614f}},
     {7,  /* N  */ {3.16f,  0.0295f,  68.89f,   0.068f,  1.0165f,  6.6842f,   51.2155f}},
@@ -56,7 +56,7 @@ constexpr Row kChargeCoef[] = {
 };
 
 constexpr Row kChargeAreaCoef[] = {
-    //        CM5    ICM5      XCM5     MCM5     ESP      ACP        TOLUENE
+    // WATER:      CM5    ICM5      XCM5     MCM5     ESP       ACP        TOLUENE
     {1,  /* H  */ {48.2f, 28.4472f, 0.0f,    7.695f,  4.8288f,  144.5614f, 0.0f}},
     {6,  /* C  */ {0.0f,  0.0f,     0.0f,    -27.901f, 0.0f,    0.0f,      0.0f}},
     {7,  /* N  */ {0.0f,  0.0f,     0.0f,    -1.21f,  0.0f,     0.0f,      0.0f}},
@@ -71,7 +71,7 @@ constexpr Row kChargeAreaCoef[] = {
 };
 
 constexpr Row kExtraCoef[] = {
-    //        CM5   ICM5  XCM5      MCM5  ESP   ACP   TOLUENE
+    // WATER:      CM5   ICM5  XCM5      MCM5  ESP   ACP   TOLUENE
     {10, /* h3 */ {0.0f, 0.0f, -113.24f, 0.0f, 0.0f, 0.0f, 0.0f}},
 };
 

@@ -15,8 +15,8 @@ class Charges : public OrvuState {};
 TEST_F(Charges, AtomicNumberOutsideTableStops) {
   for (const char* z : {"0", "111", "-6"}) {
     reset();
-    const std::string path = write_charges("z.charges", {"  6 0 0 0", std::string(z) + " 1 0 0"},
-                                           "  0.0000  0.0000");
+    const std::string path =
+        write_charges("z.charges", {"  6 0 0 0", std::string(z) + " 1 0 0"}, "  0.0000  0.0000");
     ::testing::internal::CaptureStdout();
     EXPECT_THROW(orvu::readcargef(path), support::Stop) << z;
     const std::string out = captured();
@@ -48,9 +48,8 @@ TEST_F(Charges, MissingFileStops) {
 }
 
 TEST_F(Charges, ReadsFieldsAndFreeFormAtoms) {
-  const std::string ok =
-      write_charges("g.charges", {"  6 0.5 , -1.25 2", "  1   1 2 3 extra words"},
-                    "     500 -0.5000");
+  const std::string ok = write_charges(
+      "g.charges", {"  6 0.5 , -1.25 2", "  1   1 2 3 extra words"}, "     500 -0.5000");
   ::testing::internal::CaptureStdout();
   orvu::readcargef(ok);
   captured();

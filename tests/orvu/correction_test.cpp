@@ -43,8 +43,7 @@ TEST_F(Correction, ClassFormsByHand) {
   // Class A: dmin = |smallest ratio| = 0.03, dmax = |largest| = 0.01; the 0/0 of H is skipped.
   const float d1 = qa1 / 10.0f, d2 = qa2 / 5.0f;
   const float dmin = std::fabs(d1), dmax = std::fabs(d2);
-  const float t =
-      erff(dmax * dmax * dmax * 87700.0f + dmin * dmin * dmin * 68500.0f) * -8.87f;
+  const float t = erff(dmax * dmax * dmax * 87700.0f + dmin * dmin * dmin * 68500.0f) * -8.87f;
   const float ka = -0.003f, pa = 35.4f;
   EXPECT_EQ(term('A', q), t + ((ka * 10.0f + ka * 5.0f) + ((qa1 * qa1) * pa + (qa2 * qa2) * pa)));
 }

@@ -38,7 +38,7 @@ TEST(Gauss, BitIdenticalToPlainLoops) {
       for (float& v : b) v = v * 3.0f - 0.5f;
       std::vector<float> want;
       ASSERT_TRUE(gauss_plain(a, b, want, n));
-      for (unsigned threads : {1u, 3u, 0u}) {
+      for (unsigned threads : {1u, 2u, 3u, 0u}) {
         std::vector<float> work = a, x(n);
         const std::vector<float> b_in = b;
         orvu::gauss(work.data(), b.data(), x.data(), n, threads);

@@ -37,13 +37,12 @@ TEST_F(Solvents, LinesAndValues) {
     const char* stored;
   };
   for (const Case& c : {
-           Case{"H2O", " Solvent: WATER.   Solvent class: A - water.   Epsilon = 78.3600\n", 'A',
-                0, "water"},
+           Case{"H2O", " Solvent: WATER.   Solvent class: A - water.   Epsilon = 78.3600\n", 'A', 0,
+                "water"},
            Case{"", " Solvent: WATER.   Solvent class: A - water.   Epsilon = 78.3600\n", 'A', 0,
                 "water"},
-           Case{"MeCN",
-                " Solvent: MECN.   Solvent class: C - polar aprotic.   Epsilon = 35.6881\n", 'C',
-                0.0021f, "mecn"},
+           Case{"MeCN", " Solvent: MECN.   Solvent class: C - polar aprotic.   Epsilon = 35.6881\n",
+                'C', 0.0021f, "mecn"},
            Case{"THF", " Solvent: THF.   Solvent class: D - nonpolar.   Epsilon =  7.4257\n", 'D',
                 0.0016f, "thf"},
            Case{"Methyl-formamide",
@@ -53,8 +52,9 @@ TEST_F(Solvents, LinesAndValues) {
            Case{"pentadecane",
                 " Solvent: PENTADECANE.   Solvent class: D - nonpolar.   Epsilon =  2.0333\n", 'D',
                 0, "pentadecane"},
-           Case{"octanol", " Solvent: OCTANOL.   Solvent class: B - polar protic.   Epsilon =  "
-                           "9.8629\n",
+           Case{"octanol",
+                " Solvent: OCTANOL.   Solvent class: B - polar protic.   Epsilon =  "
+                "9.8629\n",
                 'B', 0, "octanol"},
        }) {
     reset();

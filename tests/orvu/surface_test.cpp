@@ -31,8 +31,8 @@ TEST_F(Surface, OneAtomIsAWholeSphere) {
                                  double(g.zvec[k]) * g.zvec[k]);
     EXPECT_NEAR(len, 1.0, 1e-5);
     // Outward: the normal points from the atom to the tessera.
-    const double dot = (g.xp[k] - 0.3) * g.xvec[k] + (g.yp[k] + 0.2) * g.yvec[k] +
-                       (g.zp[k] - 1.1) * g.zvec[k];
+    const double dot =
+        (g.xp[k] - 0.3) * g.xvec[k] + (g.yp[k] + 0.2) * g.yvec[k] + (g.zp[k] - 1.1) * g.zvec[k];
     EXPECT_NEAR(dot, r, 1e-4);
   }
   EXPECT_NE(last_output.find(" Number of induced surface charges =     60\n\n\n"),
@@ -95,11 +95,11 @@ TEST_F(Surface, AllocationFailuresStopWithTheirMessages) {
     int countdown;  // allocations after readcargef's five
     const char* message;
   };
-  for (const Case& c : {Case{1, "  Integer arrays could not be \n"},
-                        Case{2, "  Real arrays could not be\n"},
-                        Case{8, "  Real arrays could not be\n"},
-                        Case{9, "  Area and Volume array could not be allocated\n"},
-                        Case{10, "  Area and Volume array could not be allocated\n"}}) {
+  for (const Case& c :
+       {Case{1, "  Integer arrays could not be \n"}, Case{2, "  Real arrays could not be\n"},
+        Case{8, "  Real arrays could not be\n"},
+        Case{9, "  Area and Volume array could not be allocated\n"},
+        Case{10, "  Area and Volume array could not be allocated\n"}}) {
     reset();
     ::testing::internal::CaptureStdout();
     orvu::readcargef(path);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,31 @@ V mid(V a, V b) { return unit({(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2
 V cen(V a, V b, V c) { return unit({a.x + b.x + c.x, a.y + b.y + c.y, a.z + b.z + c.z}); }
 V ring(double theta, double phi) {
   return {std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)};
+}
+
+// The tabulated vertices are those of the math library on this platform, from the polar angles
+// and the running azimuths; all 32 are unit vectors.
+TEST(TessellationZol, VerticesMatchTheirAngles) {
+  const double thev[6] = {0.6523581397843682, 1.1071487177940904, 1.3820857960113344,
+                          1.7595068575784587, 2.0344439357957027, 2.489234513805425};
+  const double fiv[6] = {0.6283185307179586, 0, 0.6283185307179586, 0, 0.6283185307179586, 0};
+  double v[3];
+  surf::vertex(1, v);
+  EXPECT_EQ(v[2], 1.0);
+  surf::vertex(32, v);
+  EXPECT_EQ(v[2], -1.0);
+  for (int ring = 0; ring < 6; ++ring) {
+    double fi = fiv[ring];
+    for (int pos = 0; pos < 5; ++pos) {
+      const int k = 2 + 5 * ring + pos;
+      surf::vertex(k, v);
+      EXPECT_EQ(v[0], std::sin(thev[ring]) * std::cos(fi)) << k;
+      EXPECT_EQ(v[1], std::sin(thev[ring]) * std::sin(fi)) << k;
+      EXPECT_EQ(v[2], std::cos(thev[ring])) << k;
+      EXPECT_NEAR(v[0] * v[0] + v[1] * v[1] + v[2] * v[2], 1.0, 1e-15);
+      fi = fi + 1.2566370614359172;
+    }
+  }
 }
 
 TYPED_TEST(Tessellation, LeavesFollowTheDepthFirstOrder) {
@@ -200,46 +226,68 @@ TYPED_TEST(Tessellation, NeighbourSearchMatchesAFullScan) {
   };
   const int states[] = {6, 6, 6, 6, 3, 4, 5, 1};
   for (int i = 0; i < 80; ++i)
-    balls.push_back({12 * rnd(), 6 * rnd(), 6 * rnd(), 1.0 + 1.2 * rnd(), states[i % 8]});
+    balls.push_back(
+        {37.5 + 12 * rnd(), -20 + 6 * rnd(), 6 * rnd(), 1.0 + 1.2 * rnd(), states[i % 8]});
   load<C>(balls);
-  const int ndiv = 3;
-  const auto res = build<C>(80, ndiv);
+  for (const int ndiv : {3, 5}) {
+    SCOPED_TRACE(ndiv);
+    const int per = ndiv == 3 ? 16 : 256;
+    const auto res = build<C>(80, ndiv);
 
-  const auto& s = surf::csfe<C>;
-  const auto& p = surf::poli<C>;
-  std::vector<std::pair<int, int>> expect;  // (sphere, main triangle) with uncovered leaves
-  std::vector<int> counts;
-  for (int i = 1; i <= 80; ++i) {
-    if (s.iuse[i] != 6) continue;
-    for (int d = 1; d <= 60; ++d) {
-      int l = 0;
-      for (int q = 1; q <= 16; ++q) {
-        const int leaf = (d - 1) * 16 + q;
-        const real px = s.xe[i] + s.re[i] * p.xc1[leaf];
-        const real py = s.ye[i] + s.re[i] * p.yc1[leaf];
-        const real pz = s.ze[i] + s.re[i] * p.zc1[leaf];
-        bool covered = false;
-        for (int j = 1; j <= 80 && !covered; ++j) {
-          if (j == i || s.iuse[j] < 3) continue;
-          const real dx = px - s.xe[j], dy = py - s.ye[j], dz = pz - s.ze[j];
-          covered = s.re[j] * s.re[j] > (dx * dx + dy * dy) + dz * dz;
+    const auto& s = surf::csfe<C>;
+    const auto& p = surf::poli<C>;
+    std::vector<std::pair<int, int>> expect;  // (sphere, main triangle) with uncovered leaves
+    std::vector<int> counts;
+    for (int i = 1; i <= 80; ++i) {
+      if (s.iuse[i] != 6) continue;
+      for (int d = 1; d <= 60; ++d) {
+        int l = 0;
+        for (int q = 1; q <= per; ++q) {
+          const int leaf = (d - 1) * per + q;
+          const real px = s.xe[i] + s.re[i] * p.xc1[leaf];
+          const real py = s.ye[i] + s.re[i] * p.yc1[leaf];
+          const real pz = s.ze[i] + s.re[i] * p.zc1[leaf];
+          bool covered = false;
+          for (int j = 1; j <= 80 && !covered; ++j) {
+            if (j == i || s.iuse[j] < 3) continue;
+            const real dx = px - s.xe[j], dy = py - s.ye[j], dz = pz - s.ze[j];
+            covered = s.re[j] * s.re[j] > (dx * dx + dy * dy) + dz * dz;
+          }
+          l += covered ? 0 : 1;
         }
-        l += covered ? 0 : 1;
-      }
-      if (l > 0) {
-        expect.emplace_back(i, d);
-        counts.push_back(l);
+        if (l > 0) {
+          expect.emplace_back(i, d);
+          counts.push_back(l);
+        }
       }
     }
+    ASSERT_EQ(res.np, static_cast<int>(expect.size()));
+    const auto& t = surf::pun<C>;
+    for (int k = 1; k <= res.np; ++k) {
+      const int i = expect[k - 1].first;
+      EXPECT_EQ(t.iso[k], i);
+      EXPECT_EQ(t.ito[k], expect[k - 1].second);
+      const real fac = (C::four_pi * s.re[i]) * s.re[i] / static_cast<real>(60 * per);
+      EXPECT_EQ(t.ap[k], static_cast<real>(counts[k - 1]) * fac);
+    }
   }
-  ASSERT_EQ(res.np, static_cast<int>(expect.size()));
+}
+
+// A centre that is not a number overlaps nothing and leaves the others' tesserae as they are.
+TYPED_TEST(Tessellation, CentreNotANumberOverlapsNothing) {
+  using C = TypeParam;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  load<C>({{0, 0, 0, 1.5}, {2.0, 0.5, 0, 1.2}});
+  const auto two = build<C>(2, 4);
+  const std::vector<double> ap(surf::pun<C>.ap.begin(), surf::pun<C>.ap.begin() + two.np + 1);
+  load<C>({{0, 0, 0, 1.5}, {nan, 0, 0, 1.5}, {2.0, 0.5, 0, 1.2}});
+  const auto three = build<C>(3, 4);
+  ASSERT_EQ(three.np, two.np + 60);
   const auto& t = surf::pun<C>;
-  for (int k = 1; k <= res.np; ++k) {
-    const int i = expect[k - 1].first;
-    EXPECT_EQ(t.iso[k], i);
-    EXPECT_EQ(t.ito[k], expect[k - 1].second);
-    const real fac = (C::four_pi * s.re[i]) * s.re[i] / static_cast<real>(960);
-    EXPECT_EQ(t.ap[k], static_cast<real>(counts[k - 1]) * fac);
+  for (int k = 1, m = 1; k <= three.np; ++k) {
+    if (t.iso[k] == 2) continue;
+    EXPECT_EQ(double(t.ap[k]), ap[static_cast<std::size_t>(m)]);
+    ++m;
   }
 }
 

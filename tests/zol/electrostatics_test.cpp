@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/errors.h"
+#include "surface/steps.h"
 #include "zol/globals.h"
 #include "zol/interfaces.h"
 
@@ -245,6 +246,29 @@ TEST_F(Electrostatics, LoneIonMatchesBornEnergy) {
     double total = 0;
     for (std::int32_t k = 1; k <= 60; ++k) total += zol::dens.qs[k];
     EXPECT_NEAR(total, -(eps - 1) / eps * q, 0.01);
+  }
+}
+
+TEST_F(Electrostatics, LoneIonOnGeneratedSphereMatchesBornEnergy) {
+  const double r = 1.8, eps = 78.39;
+  zol::csfe.xe[1] = -0.3;
+  zol::csfe.ye[1] = 0.2;
+  zol::csfe.ze[1] = 0.9;
+  zol::csfe.re[1] = r;
+  zol::csfe.iuse[1] = surf::kVisible;
+  surf::tes<zol::Z>(false);
+  surf::divide<zol::Z>(3, false);
+  std::int32_t np = 0;
+  surf::geocav<zol::Z>(1, np, 3, false, false);
+  ASSERT_EQ(np, 60);
+  zol::ainv(np);
+  for (double q : {1.0, -1.0}) {
+    zol::dens.qatom[1] = q;
+    const double f = zol::dielectric_factor(eps);
+    const double e = 23.060542301389 * zol::qsini(1, zol::dens.qatom.data(), np,
+                                                  zol::dens.qs.data(), zol::dens.pot.data(), 0, f);
+    const double born = -(eps - 1) / eps * q * q / (2 * r) * 332.0637;
+    EXPECT_NEAR(e, born, 1e-3 * std::abs(born));
   }
 }
 

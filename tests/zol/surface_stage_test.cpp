@@ -17,6 +17,7 @@
 #include "zol/electrostatics.h"
 #include "zol/globals.h"
 #include "zol/interfaces.h"
+#include "zol/surface_file.h"
 
 namespace fs = std::filesystem;
 
@@ -272,6 +273,133 @@ TEST_F(StageTest, DmatReproducesThePolarisationEnergyOfMethanol) {
     return support::format_records("(F8.3)", one)[0];
   };
   EXPECT_EQ(kcal(from_d), kcal(epol));
+}
+
+// The stage as zol_main runs it, driven by the keyword string.
+class StageKeywordTest : public StageTest {
+ protected:
+  void SetUp() override {
+    StageTest::SetUp();
+    zol::csfe = {};
+    zol::pun = {};
+    zol::radii = {};
+    zol::csfe.iz[1] = 6;  // one carbon atom at the origin
+    zol::dens.qatom[1] = 0;
+    zol::solvent.qtype = support::pad("CM5", 20);
+  }
+  void TearDown() override {
+    zol::keywrd = std::string(800, ' ');
+    StageTest::TearDown();
+  }
+  // Runs the stage with the keywords kw; returns what it printed.
+  std::string stage(const std::string& kw, std::int32_t& natom, std::int32_t& np) {
+    zol::keywrd = support::pad(kw, 800);
+    ::testing::internal::CaptureStdout();
+    try {
+      zol::surface_stage(natom, np);
+    } catch (...) {
+      support::TextOut::out().flush();
+      last_ = ::testing::internal::GetCapturedStdout();
+      throw;
+    }
+    support::TextOut::out().flush();
+    return last_ = ::testing::internal::GetCapturedStdout();
+  }
+  std::string last_;
+};
+
+TEST_F(StageKeywordTest, BuildSetsTheTwoSphereRadiiAndC1NeedsExactlyFourValues) {
+  std::int32_t natom = 1, np = 0;
+  std::string out = stage(" VDW NDIV=1 RD=2.5", natom, np);
+  EXPECT_EQ(zol::radii[87], 2.5);
+  EXPECT_EQ(zol::radii[88], 3.0);
+  ASSERT_EQ(np, 60);
+  EXPECT_EQ(out.find("Check of"), std::string::npos);
+
+  for (const char* list : {"C1=(1.7,0,0)", "C1=(1.7,0,0,0.9,1)"}) {
+    np = 0;
+    out = stage(std::string(" VDW NDIV=1 ") + list, natom, np);
+    EXPECT_EQ(np, 60) << list;
+    EXPECT_EQ(out.find("Check of"), std::string::npos) << list;
+    EXPECT_FALSE(fs::exists("removed_qs.xyz")) << list;
+  }
+
+  out = stage(" VDW NDIV=1 C1=(1.7,0,0,0.9)", natom, np);
+  EXPECT_NE(out.find("\n Check of 60  QS elements \n "), std::string::npos) << out;
+  EXPECT_GT(np, 0);
+  EXPECT_LT(np, 60);
+  for (std::int32_t k = 1; k <= np; ++k) {
+    const double dx = zol::pun.xp[k] - 1.7, dy = zol::pun.yp[k], dz = zol::pun.zp[k];
+    EXPECT_GT((dx * dx + dy * dy) + dz * dz, 0.81) << k;
+  }
+  // The inverse is that of the kept set: row i of A times column 1 of the store is delta(i,1).
+  auto a = [](std::int32_t i, std::int32_t j) {
+    if (i == j) return 2.0060708902921403 / std::sqrt(zol::pun.ap[i]);
+    const double dx = zol::pun.xp[i] - zol::pun.xp[j], dy = zol::pun.yp[i] - zol::pun.yp[j],
+                 dz = zol::pun.zp[i] - zol::pun.zp[j];
+    return 0.529177249 / std::sqrt((dx * dx + dy * dy) + dz * dz);
+  };
+  for (std::int32_t i : {1, 2, np}) {
+    double s = 0;
+    for (std::int32_t j = 1; j <= np; ++j)
+      s += a(i, j) * zol::tempx.a[static_cast<std::size_t>(j - 1)];
+    EXPECT_NEAR(s, i == 1 ? 1.0 : 0.0, 1e-9) << i;
+  }
+}
+
+TEST_F(StageKeywordTest, RestoreReplacesTheAtomsAndWritesTheFilesAgain) {
+  // A surface of two atoms and three tesserae, saved under a name of its own.
+  std::int32_t natom = 2, np = 3;
+  zol::csfe.iz[2] = 8;
+  zol::csfe.xe[2] = 1.25;
+  for (std::int32_t k = 1; k <= np; ++k) {
+    zol::pun.xp[k] = k;
+    zol::pun.yp[k] = -0.5 * k;
+    zol::pun.zp[k] = 0.125;
+    zol::pun.ap[k] = 0.2;
+    zol::pun.iso[k] = k == 3 ? 2 : 1;
+  }
+  zol::radii[6] = 1.7;
+  zol::tempx.a.assign(9, 0.5);
+  zol::write_surface("MYSURF", natom, np, 3.5, 1.5);
+  zol::csfe.xe[2] = 99;
+  zol::pun = {};
+  zol::radii = {};
+  zol::tempx.a.clear();
+
+  natom = 2;
+  np = 0;
+  const std::string out = stage(" SURFACE=MYSURF W_SURF QS_XYZ", natom, np);
+  EXPECT_EQ(out, "\n Solvent-excluded surface restored\n");
+  EXPECT_EQ(natom, 2);
+  EXPECT_EQ(np, 3);
+  EXPECT_EQ(zol::csfe.xe[2], 1.25);
+  EXPECT_EQ(zol::radii[6], 1.7);
+  EXPECT_EQ(zol::radii[87], 0) << "rd is not set on the restore path";
+  EXPECT_EQ(zol::tempx.a, std::vector<double>(9, 0.5));
+  EXPECT_EQ(slurp("SURFACE"), slurp("MYSURF"));
+  EXPECT_EQ(slurp("solute.xyz"), "  6   0.000   0.000   0.000\n  8   1.250   0.000   0.000\n");
+  EXPECT_EQ(slurp("solute_solvent.xyz"),
+            "5\n     2     3\n  6   0.000   0.000   0.000\n  8   1.250   0.000   0.000\n"
+            " X    1.000  -0.500   0.125\n X    2.000  -1.000   0.125\n"
+            " X    3.000  -1.500   0.125\n");
+
+  // More atoms than the charges file gave is refused.
+  natom = 1;
+  EXPECT_THROW(stage(" SURFACE=MYSURF", natom, np), support::RunError);
+}
+
+TEST_F(StageKeywordTest, MissingSurfaceFileStopsAndNewSurfBuilds) {
+  std::int32_t natom = 1, np = 0;
+  EXPECT_THROW(stage(" SURFACE=NOSUCH", natom, np), support::Stop);
+  EXPECT_EQ(last_, "\n NOSUCH not found. Stop\n");
+
+  // NEW_SURF builds whatever SURFACE= names; a blank value builds as well.
+  for (const char* kw : {" SURFACE=NOSUCH NEW_SURF VDW NDIV=1", " SURFACE= VDW NDIV=1"}) {
+    np = 0;
+    EXPECT_NO_THROW(stage(kw, natom, np)) << kw;
+    EXPECT_EQ(np, 60) << kw;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,2 @@
+add_executable(zol_surface_file_bench ${CMAKE_CURRENT_LIST_DIR}/zol_surface_file.cpp)
+target_link_libraries(zol_surface_file_bench PRIVATE zol_lib)
