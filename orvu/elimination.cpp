@@ -141,56 +141,75 @@ __attribute__((target_clones("avx2", "default"))) void update_columns(const Pane
   }
 }
 
-// One solve: the panel steps, each pivot by itself, and the delayed trailing updates.
+// One solve's panel: the columns i0..i1-1 of rows i0..n-1, copied out into a dense buffer so
+// that the column-by-column steps do not stride through the whole matrix.
 struct Solver {
-  float* a;
   std::size_t n;
   std::vector<float>& b;
-  std::size_t* piv;
-  float* pivval;
+  float* p = nullptr;  // row r, column j at p[(r - i0) * kBlock + (j - i0)]
+  std::size_t i0 = 0, i1 = 0;
+  std::size_t* piv = nullptr;
+  float* pivval = nullptr;
   bool singular = false;
 
+  float* row(std::size_t r) const { return p + (r - i0) * kBlock; }
+
   // Pivot choice, exchange within the panel columns, and scaling of pivot row i.
-  void pivot(std::size_t i, std::size_t i0, std::size_t i1) noexcept {
-    std::size_t p = i;
+  void pivot(std::size_t i) noexcept {
+    std::size_t pr = i;
     float best = 0;
     bool found = false;
     for (std::size_t r = i; r < n; ++r) {
-      const float v = std::fabs(a[r * n + i]);
+      const float v = std::fabs(row(r)[i - i0]);
       if (std::isnan(v)) continue;
       if (!found || v > best) {
         found = true;
         best = v;
-        p = r;
+        pr = r;
       }
     }
-    piv[i - i0] = p;
-    if (p != i) {
-      std::swap(b[i], b[p]);
-      std::swap_ranges(a + i * n + i0, a + i * n + i1, a + p * n + i0);
+    piv[i - i0] = pr;
+    if (pr != i) {
+      std::swap(b[i], b[pr]);
+      std::swap_ranges(row(i), row(i) + (i1 - i0), row(pr));
     }
-    const float pv = a[i * n + i];
+    float* ri = row(i);
+    const float pv = ri[i - i0];
     if (pv == 0.0f) {
       singular = true;
       return;
     }
     pivval[i - i0] = pv;
     b[i] = b[i] / pv;
-    float* ri = a + i * n;
-    for (std::size_t j = i; j < i1; ++j) ri[j] = ri[j] / pv;
+    for (std::size_t j = i - i0; j < i1 - i0; ++j) ri[j] = ri[j] / pv;
   }
 
-  // Rows k0..k1-1 below pivot i, over the rest of the panel. Below the diagonal each row keeps
+  // The rows below pivot i, over the rest of the panel. Below the diagonal each row keeps
   // its multipliers, and they travel with the row when it is exchanged, so the trailing
   // columns can be brought up to date afterwards.
-  void eliminate(std::size_t i, std::size_t i1, std::size_t k0, std::size_t k1) noexcept {
-    const float* ri = a + i * n;
-    for (std::size_t k = k0; k < k1; ++k) {
-      float* rk = a + k * n;
-      const float m = rk[i];
+  void eliminate(std::size_t i) noexcept {
+    const float* ri = row(i);
+    for (std::size_t k = i + 1; k < n; ++k) {
+      float* rk = row(k);
+      const float m = rk[i - i0];
       b[k] = b[k] - b[i] * m;
-      for (std::size_t j = i + 1; j < i1; ++j) rk[j] = rk[j] - ri[j] * m;
+      for (std::size_t j = i + 1 - i0; j < i1 - i0; ++j) rk[j] = rk[j] - ri[j] * m;
     }
+  }
+
+  // Factors the panel of block i0 of matrix a; false on a zero pivot.
+  bool factor(float* a, std::size_t first, std::size_t* pv_rows, float* pv_vals) noexcept {
+    i0 = first;
+    i1 = std::min(i0 + kBlock, n);
+    piv = pv_rows;
+    pivval = pv_vals;
+    for (std::size_t r = i0; r < n; ++r) std::copy(a + r * n + i0, a + r * n + i1, row(r));
+    for (std::size_t i = i0; i < i1 && !singular; ++i) {
+      pivot(i);
+      if (!singular) eliminate(i);
+    }
+    for (std::size_t r = i0; r < n; ++r) std::copy(row(r), row(r) + (i1 - i0), a + r * n + i0);
+    return !singular;
   }
 };
 
@@ -234,19 +253,12 @@ void gauss(float* a, const float* b_in, float* x, std::int32_t n_in, unsigned th
   const bool ok = allocate(b, n) && allocate(piv, kBlock) && allocate(pivval, kBlock);
   check_error(ok ? 0 : 1, " Work arrays of GAUSS could not be allocated");
   std::copy(b_in, b_in + n, b.begin());
-  Solver sv{a, n, b, piv.data(), pivval.data()};
-
-  // The panel of one block, column by column; false on a zero pivot.
+  std::vector<float> panel_buffer;
+  check_error(allocate(panel_buffer, n * kBlock) ? 0 : 1,
+              " Work arrays of GAUSS could not be allocated");
+  Solver sv{n, b, panel_buffer.data()};
   auto factor = [&](std::size_t i0, std::size_t* pv_rows, float* pv_vals) {
-    const std::size_t i1 = std::min(i0 + kBlock, n);
-    sv.piv = pv_rows;
-    sv.pivval = pv_vals;
-    for (std::size_t i = i0; i < i1; ++i) {
-      sv.pivot(i, i0, i1);
-      if (sv.singular) return false;
-      sv.eliminate(i, i1, i + 1, n);
-    }
-    return true;
+    return sv.factor(a, i0, pv_rows, pv_vals);
   };
 
   const unsigned nt = n < kSharedOrder ? 1u : threads;

@@ -14,4 +14,8 @@ void mzero5(std::int32_t natom, std::int32_t& ns, std::int32_t& nprev, std::int3
             std::int32_t mc);
 void clean5(std::int32_t natom, std::int32_t& ns, std::int32_t ndiv, bool prt, std::int32_t mc);
 
+// The distance shortcut of the acceptance test and the covering searches that resume where the
+// last one succeeded. They change no outcome; tests switch them off to show that.
+inline bool quick_searches = true;
+
 }  // namespace surf

@@ -27,7 +27,8 @@ void divide(std::int32_t ndiv, bool progress);
 // The tesserae of spheres 1..ns into pun<C>; np is their count.
 template <class C>
 void geocav(std::int32_t ns, std::int32_t& np, std::int32_t ndiv, bool hidden, bool progress);
-// Adds ("+") or subtracts the solvent radius to/from the radii of spheres 1..ns; op is 4 chars.
+// Adds ("SUMA") or subtracts ("REST") the solvent radius on spheres 1..ns that take part; any
+// other operation ends the run.
 template <class C>
 void sum(std::int32_t ns, double rslv, std::string_view op, bool progress);
 // Assigns tesserae of added spheres to atoms; may compact the tessera table.

@@ -62,7 +62,7 @@ void read_keywords(const std::string& path) {
   std::size_t p = 0;  // characters stored so far (the write position less one)
   std::string line;
   while (support::read_line(in, kLine, line)) {
-    if (empty(line)) break;
+    if (zol::empty(line)) break;  // qualified: std::empty would match by ADL
     std::string_view t = support::trim_right(line);
     if (p + 1 + t.size() > kLimit) {
       support::print("(a)", {"Too many keywords: stop"});

@@ -144,6 +144,14 @@ class Reader {
       fail(rec, "leading length " + std::to_string(n) + " and trailing length " +
                     std::to_string(t) + " differ");
   }
+  // Bytes left after the current position, or -1 when the stream cannot tell.
+  std::int64_t remaining() {
+    long here = std::ftell(f_);
+    if (here < 0 || std::fseek(f_, 0, SEEK_END) != 0) return -1;
+    long end = std::ftell(f_);
+    if (std::fseek(f_, here, SEEK_SET) != 0) fail(8, sys_error("seek failed", errno));
+    return end < here ? -1 : std::int64_t{end} - here;
+  }
   std::vector<unsigned char> record(int rec, std::int64_t need) {
     std::int32_t n = open_record(rec, need);
     std::vector<unsigned char> b(static_cast<std::size_t>(need));
@@ -253,6 +261,9 @@ void read_surface(const std::string& path, std::int32_t max_natom, std::int32_t&
   const std::size_t nn = static_cast<std::size_t>(p) * static_cast<std::size_t>(p);
   const std::int64_t mbytes = 8 * static_cast<std::int64_t>(nn);
   const std::int32_t len = r.open_record(8, mbytes);
+  // A truncated file is told before a matrix store of its claimed size is taken.
+  const std::int64_t left = r.remaining();
+  if (left >= 0 && left < std::int64_t{len} + 4) r.fail(8, "end of file");
   try {
     // Only the run's own np*np entries: release the old store before taking the new one.
     std::vector<double>().swap(tempx.a);

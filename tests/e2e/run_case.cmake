@@ -1,5 +1,7 @@
 # Runs one end-to-end case (see add_cli_case in tests/CMakeLists.txt).
 # In ARGS, @EXAMPLES@ stands for the examples folder and @CASES@ for tests/e2e.
+# @EXAMPLES@ and @CASES@ must reach string(REPLACE) as they stand, not as @VAR@ references.
+cmake_policy(SET CMP0053 NEW)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 foreach(f IN LISTS SETUP_COPY)

@@ -4,21 +4,21 @@
 # truncate, so they run on the build host only.
 if(NOT CMAKE_CROSSCOMPILING)
   foreach(mode roundtrip corrupt writefail c1)
-    add_test(NAME e2e.zol.surface_runs_${mode}
+    add_test(NAME e2e.zol.stage_runs_${mode}
       COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:zol>
-        -DWORK=${CMAKE_CURRENT_BINARY_DIR}/e2e/zol_surface_runs_${mode}
+        -DWORK=${CMAKE_CURRENT_BINARY_DIR}/e2e/zol_stage_runs_${mode}
         -DMOL=${PROJECT_SOURCE_DIR}/examples/methanol.charges -DMODE=${mode}
         -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zol_surface/surface_runs.cmake)
-    set_tests_properties(e2e.zol.surface_runs_${mode} PROPERTIES ENVIRONMENT "${TEST_ENV}")
+    set_tests_properties(e2e.zol.stage_runs_${mode} PROPERTIES ENVIRONMENT "${TEST_ENV}")
   endforeach()
 endif()
 
 # Regression of the output files on one molecule (the program's own output, checked by eye
 # against the layouts when it was taken; the unit tests hold the oracles).
 set(S ${CMAKE_CURRENT_SOURCE_DIR}/e2e/zol_surface)
-add_cli_case(zol surface_files ARGS -m methanol.charges -q cm5 -i files.kw
-  SETUP_COPY ${PROJECT_SOURCE_DIR}/examples/methanol.charges ${S}/files.kw EXPECT zol_surface/files.out
+add_cli_case(zol stage_files ARGS -m methanol.charges -q cm5 -i files.kw
+  SETUP_COPY @EXAMPLES@/methanol.charges ${S}/files.kw EXPECT zol_surface/files.out
   FILES solute.xyz solute_solvent.xyz D_matrix)
-add_cli_case(zol surface_c1 ARGS -m methanol.charges -q cm5 -i c1.kw
-  SETUP_COPY ${PROJECT_SOURCE_DIR}/examples/methanol.charges ${S}/c1.kw EXPECT zol_surface/c1.out
+add_cli_case(zol stage_c1 ARGS -m methanol.charges -q cm5 -i c1.kw
+  SETUP_COPY @EXAMPLES@/methanol.charges ${S}/c1.kw EXPECT zol_surface/c1.out
   FILES solvent_qs.xyz removed_qs.xyz)

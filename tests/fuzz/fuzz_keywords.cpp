@@ -29,13 +29,19 @@ void guarded(F f) {
   }
 }
 
+// A key that does not occur in the string takes the same path through every lookup: looking
+// up one such key is enough, and keeps the target fast.
+bool present(std::string_view key) { return zol::keywrd.find(key) != std::string::npos; }
+
 void lookups() {
-  for (std::string_view k : kFlags) zol::findk(k);
+  for (std::string_view k : kFlags)
+    if (k == kFlags[0] || present(k)) zol::findk(k);
   guarded([] {
     std::int32_t v = 0;
     zol::findi("NDIV", v);
   });
   for (std::string_view k : kReals) {
+    if (k != kReals[0] && !present(k)) continue;
     guarded([k] {
       double v = 0;
       zol::findr(k, v);
@@ -44,9 +50,11 @@ void lookups() {
   // The element radius keys, built as the radius set-up builds them.
   for (std::int32_t z : {1, 6, 9, 10, 17, 53, 86}) {
     const std::string key = support::write_field(3, "(a1,I0)", {"R", z});
+    const std::string_view k = std::string_view(key).substr(0, z < 10 ? 2 : 3);
+    if (!present(k)) continue;
     guarded([&] {
       double v = 0;
-      zol::findr(std::string_view(key).substr(0, z < 10 ? 2 : 3), v);
+      zol::findr(k, v);
     });
   }
   guarded([] {

@@ -27,8 +27,10 @@ const std::string& scratch_path(const char* tag) {
   auto it = p.find(tag);
   if (it != p.end()) return it->second;
   if (p.empty()) std::atexit(remove_all);
+  // Memory-backed when the machine has it: the file is rewritten for every input.
   std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+  std::filesystem::path dir = "/dev/shm";
+  if (!std::filesystem::is_directory(dir, ec)) dir = std::filesystem::temp_directory_path(ec);
   if (ec) dir = "/tmp";
   std::string path = (dir / ("solv-fuzz-" + std::to_string(getpid()) + "-" + tag)).string();
   return p.emplace(tag, path).first->second;

@@ -169,7 +169,8 @@ TEST(Cgepol, BuildsByKind) {
   EXPECT_EQ(r.np, 0);
   EXPECT_EQ(r.area, 0);
   EXPECT_EQ(r.volume, 0);
-  r = run("VDW", {});
+  r = run("VDW R1=1.0", {});
+  EXPECT_NE(r.out.find(" R of 1 is replaced by 1.000\n"), std::string::npos);
   EXPECT_EQ(r.np, 0);
   EXPECT_EQ(r.ns, 0);
   EXPECT_EQ(r.area, 0);

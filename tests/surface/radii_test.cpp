@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "surface/tables.h"
 #include "surface_helpers.h"
 #include "zol/globals.h"
+#include "zol/keywords.h"
 
 namespace {
 
@@ -64,6 +67,24 @@ TEST(Radii, SetsScalesAndReplacements) {
     EXPECT_EQ(radii_for(c.keys, c.qtype), c.printed);
     for (const auto& [z, r] : c.expect) EXPECT_EQ(surf::radii[z], r) << z;
   }
+}
+
+// The keyword file's lines are upper-cased, so a lower-case set name selects its set.
+TEST(Radii, SetNameFromTheKeywordFile) {
+  const std::string path = testing::TempDir() + "radii_rs.kw";
+  {
+    std::ofstream f(path);
+    f << " radii=rs\n";
+  }
+  set_keywords("");
+  surftest::start_capture();
+  zol::read_keywords(path);
+  surftest::end_capture();
+  surftest::start_capture();
+  surf::xatomrd();
+  EXPECT_EQ(surftest::end_capture(), "\n COSMO-RS radii for H,C,N,O,S and halogens\n");
+  EXPECT_EQ(surf::radii[7], f(1.83f));
+  std::remove(path.c_str());
 }
 
 struct Solute {

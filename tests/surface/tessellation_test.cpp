@@ -150,6 +150,18 @@ TYPED_TEST(Tessellation, LeavesFollowTheDepthFirstOrder) {
   // (5, 2, 6): points 1 = p5, 2 = v6, 3 = p6, and its sub-triangle (5, 2, 6).
   surf::divide<C>(3, false);
   check(6, cen(mid(p5, v6), v6, mid(v6, p6)));
+  // Levels 4 and 5: leaf 1 keeps taking sub-triangle (1, 5, 4) of triangle 1; deeper levels
+  // stop at 5.
+  for (const int ndiv : {4, 5, 7}) {
+    V a = v1, b = v6, c = v2;
+    for (int l = 1; l < std::min(ndiv, 5); ++l) {
+      const V b2 = mid(a, b), c2 = mid(a, c);
+      b = b2;
+      c = c2;
+    }
+    surf::divide<C>(ndiv, false);
+    check(1, cen(a, b, c));
+  }
 }
 
 TYPED_TEST(Tessellation, TwoDistantSpheresComeInIndexOrder) {

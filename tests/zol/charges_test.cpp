@@ -72,14 +72,13 @@ TEST_F(Charges, ExampleMolecule) {
             "\n Number of atoms in the solute 6\n"
             " Number of atomic charges 6\n"
             "\n Total charge     0.000\n ");
-  EXPECT_NE(p.out.find(std::string(kTableHead) +
-                       "   1  C       0.997   0.084  -0.082  -0.171\n"
-                       "   2  O       2.403   0.071  -0.060  -0.431\n"
-                       "   3  H       0.600  -0.446  -0.955   0.088\n"
-                       "   4  H       0.600   1.105  -0.075   0.088\n"
-                       "   5  H       0.668  -0.428   0.821   0.105\n"
-                       "   6  H       2.734   0.517  -0.846   0.322\n"
-                       "\n CM5 parameters used \n"),
+  EXPECT_NE(p.out.find(std::string(kTableHead) + "   1  C       0.997   0.084  -0.082  -0.171\n"
+                                                 "   2  O       2.403   0.071  -0.060  -0.431\n"
+                                                 "   3  H       0.600  -0.446  -0.955   0.088\n"
+                                                 "   4  H       0.600   1.105  -0.075   0.088\n"
+                                                 "   5  H       0.668  -0.428   0.821   0.105\n"
+                                                 "   6  H       2.734   0.517  -0.846   0.322\n"
+                                                 "\n CM5 parameters used \n"),
             std::string::npos)
       << p.out;
 }
@@ -98,7 +97,7 @@ TEST_F(Charges, ElementSymbols) {
   struct Case {
     const char* sym;
     std::int32_t z;
-  } cases[] = {{"c", 6},  {"C ", 6}, {"cl", 17}, {"CL", 17}, {"Cl", 17}, {"cL", 0},
+  } cases[] = {{"c", 6},  {"C ", 6},  {"cl", 17}, {"CL", 17}, {"Cl", 17}, {"cL", 0},
                {"x", 99}, {"X ", 99}, {"xx", 99}, {"XX", 99}, {"Xx", 99}, {"Q ", 0},
                {"C1", 0}, {"rn", 86}, {"He", 2},  {"XE", 54}, {"  ", 0}};
   for (const Case& c : cases) EXPECT_EQ(zol::nelmnt(c.sym), c.z) << c.sym;
@@ -119,8 +118,8 @@ TEST_F(Charges, TokensAreRunsOfNonBlanks) {
 }
 
 TEST_F(Charges, AtomLineForms) {
-  zol_test::Printed p = read({"C, 0.0, 0.0, 1.2", "06 2 0 0", "cl 4 0 0", "Cl1 6 0 0", "X 8 0 0"},
-                             "0 0 0 0 0");
+  zol_test::Printed p =
+      read({"C, 0.0, 0.0, 1.2", "06 2 0 0", "cl 4 0 0", "Cl1 6 0 0", "X 8 0 0"}, "0 0 0 0 0");
   EXPECT_FALSE(p.stopped) << p.out;
   EXPECT_EQ(zol::csfe.iz[1], 6);
   EXPECT_EQ(zol::csfe.ze[1], 1.2);
@@ -130,10 +129,11 @@ TEST_F(Charges, AtomLineForms) {
   EXPECT_EQ(zol::csfe.iz[5], 99);
   // The table shows the symbol of the stored number; the dummy gets the caution.
   EXPECT_NE(p.out.find("   5  X       8.000"), std::string::npos);
-  EXPECT_EQ(p.out.substr(0, 108),
-            "\n *** CAUTION: No parameters for element X \n"
-            " Esimated solvation free energy may be inaccurate\n"
-            "\n Number of atoms in the solute 5\n");
+  EXPECT_TRUE(
+      p.out.starts_with("\n *** CAUTION: No parameters for element X \n"
+                        " Esimated solvation free energy may be inaccurate\n"
+                        "\n Number of atoms in the solute 5\n"))
+      << p.out;
 }
 
 TEST_F(Charges, EntriesMessage) {
@@ -144,7 +144,7 @@ TEST_F(Charges, EntriesMessage) {
       {"C\t0.0 0.0 1.2", 3},
       {"C,0.0,0.0,1.2", 1},
       {"C 0.0 0.0 1.2 0.5", 5},
-      {"C 0.0 0.0" + std::string(90, ' ') + "1.2", 3},  // the fourth item past column 100
+      {"C 0.0 0.0" + std::string(91, ' ') + "1.2", 3},  // the fourth item past column 100
   };
   for (const Case& c : cases) {
     zol_test::Printed p = read({"H 0 0 0", c.line}, "0 0");
@@ -198,17 +198,18 @@ TEST_F(Charges, CloseContactLimits) {
     std::string a, b;
     bool close;
   } cases[] = {
-      {"H 0 0 0", "H 0 0 0.49", true},  {"H 0 0 0", "H 0 0 0.5", false},
-      {"C 0 0 0", "H 0 0 0.80", true},  {"C 0 0 0", "H 0 0 0.8000001", false},
-      {"C 0 0 0", "C 0.8 0 0", true},   {"Q 0 0 0", "C 0 0 0", false},  // 0: never too close
-      {"0 0 0 0", "H 0 0 0.1", false},  {"X 0 0 0", "H 0 0 0.7", true},
+      {"H 0 0 0", "H 0 0 0.49", true}, {"H 0 0 0", "H 0 0 0.5", false},
+      {"C 0 0 0", "H 0 0 0.80", true}, {"C 0 0 0", "H 0 0 0.8000001", false},
+      {"C 0 0 0", "C 0.8 0 0", true},  {"Q 0 0 0", "C 0 0 0", false},  // 0: never too close
+      {"0 0 0 0", "H 0 0 0.1", false}, {"X 0 0 0", "H 0 0 0.7", true},
   };
   for (const Case& c : cases) {
     zol_test::Printed p = read({c.a, c.b}, "0 0");
     EXPECT_EQ(p.stopped, c.close) << c.a << " / " << c.b;
-    if (c.close)
+    if (c.close) {
       EXPECT_EQ(p.out, " Distance between atoms 2 and 1 is too small, less than  0.80 Ang.\n")
           << c.a << " / " << c.b;
+    }
   }
 }
 
@@ -228,7 +229,7 @@ TEST_F(Charges, CautionForEveryUncoveredAtom) {
       "\n *** CAUTION: No parameters for element Si\n"
       " Esimated solvation free energy may be inaccurate\n";
   EXPECT_EQ(p.out.substr(0, 3 * pair.size()), pair + pair + pair);
-  EXPECT_EQ(p.out.substr(3 * pair.size(), 33), "\n Number of atoms in the solute 5\n");
+  EXPECT_EQ(p.out.substr(3 * pair.size(), 34), "\n Number of atoms in the solute 5\n");
 }
 
 TEST_F(Charges, ChargeLines) {
@@ -270,29 +271,32 @@ TEST_F(Charges, ChargeLines) {
 }
 
 TEST_F(Charges, TotalCharge) {
+  const std::string deviates = "\n |Qtotal| deviates from 1 \n";
+  const std::string neutral =
+      "\n The current version of ZOL is parametrized  for neutral systems.\n";
   struct Case {
     std::string charge, qtype;
-    std::string tail;  // the output from the total-charge line on
-    bool stopped;
+    std::string lines;   // the total and dipole lines
+    std::string column;  // the charge in the atom table
+    std::string end;     // what follows the parameters line
   } cases[] = {
-      {"0.015", "CM5", "\n Total charge     0.015\n Dipole moment    0.000 D \n", false},
-      {"0.02", "CM5", "\n Total charge     0.020\n", true},
-      {"0.02", "XCM5", "\n Total charge     0.020\n", true},
-      {"-0.99", "XCM5", "\n Total charge    -0.990\n", false},
-      {"1.03", "ICM5", "\n Total charge     1.030\n", true},
-      {"1.0", "MCM5", "\n Total charge     1.000\n", false},
-      {"-1.02", "ICM5", "\n Total charge    -1.020\n", false},
-      {"1.0", "ESP", "\n Total charge     1.000\n", true},
+      {"0.015", "CM5", "\n Total charge     0.015\n Dipole moment    0.000 D \n", "   0.015", ""},
+      {"0.02", "CM5", "\n Total charge     0.020\n", "   0.020", neutral},
+      {"0.02", "XCM5", "\n Total charge     0.020\n", "   0.020", deviates},
+      {"-0.99", "XCM5", "\n Total charge    -0.990\n", "  -0.990", ""},
+      {"1.03", "ICM5", "\n Total charge     1.030\n", "   1.030", deviates},
+      {"1.0", "MCM5", "\n Total charge     1.000\n", "   1.000", ""},
+      {"-1.019", "ICM5", "\n Total charge    -1.019\n", "  -1.019", ""},
+      {"-1.02", "ICM5", "\n Total charge    -1.020\n", "  -1.020", deviates},
+      {"1.0", "ESP", "\n Total charge     1.000\n", "   1.000", neutral},
+      // The tolerance itself: neutral, but no dipole line (that needs |Q| below it).
+      {"0.019999999552965164", "CM5", "\n Total charge     0.020\n", "   0.020", ""},
   };
   for (const Case& c : cases) {
     zol_test::Printed p = read({"C 0 0 0"}, c.charge, c.qtype);
-    EXPECT_EQ(p.stopped, c.stopped) << c.charge << " " << c.qtype;
-    std::string want = c.tail + kTableHead + "   1  C       0.000   0.000   0.000" +
-                       zol_test_f83(c.charge) + "\n\n " + c.qtype + " parameters used \n";
-    if (c.stopped)
-      want += support::trim_right(c.qtype).size() == 4 && c.qtype != "ESP "
-                  ? "\n |Qtotal| deviates from 1 \n"
-                  : "\n The current version of ZOL is parametrized  for neutral systems.\n";
+    EXPECT_EQ(p.stopped, !c.end.empty()) << c.charge << " " << c.qtype;
+    const std::string want = c.lines + kTableHead + "   1  C       0.000   0.000   0.000" +
+                             c.column + "\n\n " + c.qtype + " parameters used \n" + c.end;
     EXPECT_EQ(p.out.substr(p.out.find("\n Total")), want) << c.charge << " " << c.qtype;
   }
 }
@@ -306,13 +310,19 @@ TEST_F(Charges, AtomCapacity) {
                       std::to_string(k / 100));
     return lines;
   };
-  zol_test::Printed p = read(atoms(1000), "1000*0");
+  // Neutral charges, ten to a line.
+  auto zeros = [](int n) {
+    std::string text;
+    for (int k = 0; k < n; ++k) text += k % 10 == 9 ? "0\n" : "0 ";
+    return text;
+  };
+  zol_test::Printed p = read(atoms(1000), zeros(1000));
   EXPECT_FALSE(p.stopped);
   EXPECT_EQ(natom_, 1000);
   EXPECT_EQ(zol::csfe.xe[1000], 9.0);
   EXPECT_EQ(zol::csfe.ze[1000], 9.0);
 
-  p = read(atoms(1001), "1001*0");
+  p = read(atoms(1001), zeros(1001));
   EXPECT_TRUE(p.stopped);
   EXPECT_EQ(p.out,
             "\n This version of the program is applicable only to medium-size system "

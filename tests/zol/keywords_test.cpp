@@ -57,13 +57,10 @@ TEST_F(Keywords, ReadingEndsAtBlankOrCommentLine) {
   struct Case {
     std::string file, kept;
   } cases[] = {
-      {"# comment\nPSPH\n", ""},
-      {"PSPH\n\nVDW\n", "PSPH"},
-      {"PSPH\n   \nVDW\n", "PSPH"},
-      {"PSPH\n#VDW\n SAS\n", "PSPH"},
+      {"# comment\nPSPH\n", ""},        {"PSPH\n\nVDW\n", "PSPH"},
+      {"PSPH\n   \nVDW\n", "PSPH"},     {"PSPH\n#VDW\n SAS\n", "PSPH"},
       {"PSPH\n #VDW\n", "PSPH #VDW"},  // '#' past the first column is no comment
-      {"PSPH\r\n SAS\r\n", "PSPH SAS"},
-      {"", ""},
+      {"PSPH\r\n SAS\r\n", "PSPH SAS"}, {"", ""},
   };
   for (const Case& c : cases) {
     zol::keywrd.assign(800, ' ');
@@ -132,12 +129,9 @@ TEST_F(Keywords, FlagNeedsBlankOrEndOnBothSides) {
     std::string keywords, key;
     bool found;
   } cases[] = {
-      {"SES", "SES", true},
-      {"PSPH SES", "ses", true},  // the flag's key is upper-cased
-      {"DMAT=1", "DMAT", false},
-      {"VDW_SCALE=1.1", "VDW", false},
-      {"XSAS", "SAS", false},
-      {"SASX SAS", "SAS", true},
+      {"SES", "SES", true},      {"PSPH SES", "ses", true},  // the flag's key is upper-cased
+      {"DMAT=1", "DMAT", false}, {"VDW_SCALE=1.1", "VDW", false},
+      {"XSAS", "SAS", false},    {"SASX SAS", "SAS", true},
       {"", "SES", false},
   };
   for (const Case& c : cases) {
@@ -154,9 +148,15 @@ TEST_F(Keywords, IntegerAndRealValues) {
     bool found;
     double value;
   } cases[] = {
-      {"RSLV=1.2 RSLV=1.5", true, 1.2}, {"RSLV=,", true, 0},         {"RSLV=/", true, 0},
-      {"RSLV= 1.2", true, 1.2},         {"RSLV =1.2", false, 0},     {"XRSLV=1 RSLV=2", true, 2},
-      {"RSLV RSLV=3", true, 3},         {"RSLV=1.2 NDIV=4", true, 1.2}, {"RSLV=2.5D-1", true, 0.25},
+      {"RSLV=1.2 RSLV=1.5", true, 1.2},
+      {"RSLV=,", true, 0},
+      {"RSLV=/", true, 0},
+      {"RSLV= 1.2", true, 1.2},
+      {"RSLV =1.2", false, 0},
+      {"XRSLV=1 RSLV=2", true, 2},
+      {"RSLV RSLV=3", true, 3},
+      {"RSLV=1.2 NDIV=4", true, 1.2},
+      {"RSLV=2.5D-1", true, 0.25},
   };
   for (const Case& c : cases) {
     set(c.keywords);
@@ -200,7 +200,7 @@ TEST_F(Keywords, ListValues) {
       {"C1=(0.5 0.5 0.5 2)", 1, {0.5}},
       {"C1=(1,2,3)", 3, {1, 2, 3}},
       {"PSPH C1=(1, 2,3 ,4) NDIV=3", 4, {1, 2, 3, 4}},
-      {"C1X=(9) C1=[7,8]", 2, {7, 8}},  // the character after "=" is not looked at
+      {"C1X=(9) C1=[7,8)", 2, {7, 8}},  // the character after "=" is not looked at
   };
   for (const Case& c : cases) {
     set(c.keywords);

@@ -33,11 +33,11 @@ TEST_F(Solvent, TableEntries) {
       {"c-hexane", "", 2.02, 1.427, 0, "C-HEXANE"},
       {"DIETHYLETHER", "", 4.26, 1.3526, 0, "DIETHYLETHER"},
       {"benzene", "POSLV=0.5", 2.28, 1.501, 0.5, "BENZENE"},
-      {"methanol", "EPS=10", 32.7, 1.329, 0, "METHANOL"},    // EPS alone is ignored
-      {"methanol", "N=1.5", 32.7, 1.329, 0, "METHANOL"},     // and so is N alone
-      {"WATER", "EPS=10 N=1.5", 10, 1.5, 0, "WATER"},        // the user's solvent
-      {"", "EPS=10 N=1.5 POSLV=0.25", 10, 1.5, 0.25, ""},    // no name needed
-      {"xylene", "n=1.4 eps=2.5", 2.5, 1.4, 0, "xylene"},    // name neither tested nor changed
+      {"methanol", "EPS=10", 32.7, 1.329, 0, "METHANOL"},  // EPS alone is ignored
+      {"methanol", "N=1.5", 32.7, 1.329, 0, "METHANOL"},   // and so is N alone
+      {"WATER", "EPS=10 N=1.5", 10, 1.5, 0, "WATER"},      // the user's solvent
+      {"", "EPS=10 N=1.5 POSLV=0.25", 10, 1.5, 0.25, ""},  // no name needed
+      {"xylene", "n=1.4 eps=2.5", 2.5, 1.4, 0, "xylene"},  // name neither tested nor changed
   };
   for (const Case& c : cases) {
     zol::solvent = zol::Solvent{};
