@@ -16,6 +16,12 @@ namespace orvu {
 
 namespace {
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ORVU_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
+#else
+#define ORVU_WIDE_VECTORS
+#endif
+
 // Pivot columns handled together: their row operations reach each trailing element in one
 // pass, so the trailing matrix is streamed once per block instead of once per pivot.
 constexpr std::size_t kBlock = 64;
@@ -91,9 +97,7 @@ inline void row1(float* __restrict r, const float* __restrict p, float m, std::s
 // columns c0..c1-1. Every element sees the same operations in the same order as in the
 // column-by-column elimination. Compiled for wider vectors too: without contraction, the
 // arithmetic of each element is the same on every path.
-__attribute__((target_clones("avx2", "default"))) void update_columns(const Panel& p,
-                                                                      std::size_t c0,
-                                                                      std::size_t c1) {
+ORVU_WIDE_VECTORS void update_columns(const Panel& p, std::size_t c0, std::size_t c1) {
   float* a = p.a;
   const std::size_t n = p.n;
   const std::size_t nb = p.i1 - p.i0;
@@ -198,7 +202,8 @@ struct Solver {
   }
 
   // Factors the panel of block i0 of matrix a; false on a zero pivot.
-  bool factor(float* a, std::size_t first, std::size_t* pv_rows, float* pv_vals) noexcept {
+  ORVU_WIDE_VECTORS bool factor(float* a, std::size_t first, std::size_t* pv_rows,
+                                float* pv_vals) noexcept {
     i0 = first;
     i1 = std::min(i0 + kBlock, n);
     piv = pv_rows;
@@ -339,14 +344,27 @@ void cosmo_energy(const std::string& filename, std::int32_t natom, const float* 
       bm[k * na + at] = 1.0f / std::sqrt(dz * dz + (dy * dy + dx * dx));
     }
   }
-  for (std::size_t i = 0; i < np; ++i) {
-    a[i * np + i] = 3.79f / std::sqrt(gepol.ap[i]);
-    for (std::size_t j = i + 1; j < np; ++j) {
-      const float dx = xp[i] - xp[j], dy = yp[i] - yp[j], dz = zp[i] - zp[j];
-      const float d = 1.0f / std::sqrt(dz * dz + (dy * dy + dx * dx));
-      a[i * np + j] = d;
-      a[j * np + i] = d;
+  // Whole rows, each on its own: d(i, j) and d(j, i) come out bit for bit the same, since the
+  // differences only change sign, so no row waits for another.
+  auto rows = [&](std::size_t r0, std::size_t r1) {
+    for (std::size_t i = r0; i < r1; ++i) {
+      float* ai = a.data() + i * np;
+      for (std::size_t j = 0; j < np; ++j) {
+        const float dx = xp[i] - xp[j], dy = yp[i] - yp[j], dz = zp[i] - zp[j];
+        ai[j] = 1.0f / std::sqrt(dz * dz + (dy * dy + dx * dx));
+      }
+      ai[i] = 3.79f / std::sqrt(gepol.ap[i]);
     }
+  };
+  const unsigned nt =
+      np < 1024 ? 1u : std::max(1u, std::min(std::thread::hardware_concurrency(), 64u));
+  if (nt == 1) {
+    rows(0, np);
+  } else {
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < nt; ++t) pool.emplace_back(rows, np * t / nt, np * (t + 1) / nt);
+    rows(0, np / nt);
+    for (std::thread& th : pool) th.join();
   }
   for (std::size_t k = 0; k < np; ++k) {
     float s = 0;

@@ -19,11 +19,18 @@ struct Stop {
 class RunError : public std::runtime_error {
  public:
   RunError(std::string where, std::string what)
-      : std::runtime_error(where + ": " + what), where_(std::move(where)), what_(std::move(what)) {}
+      : std::runtime_error(joined(where, what)), where_(std::move(where)), what_(std::move(what)) {}
   const std::string& where() const { return where_; }
   const std::string& problem() const { return what_; }
 
  private:
+  // Built with append: operator+ here trips a false -Wrestrict in GCC 12.
+  static std::string joined(const std::string& where, const std::string& what) {
+    std::string s;
+    s.reserve(where.size() + 2 + what.size());
+    s.append(where).append(": ").append(what);
+    return s;
+  }
   std::string where_;
   std::string what_;
 };

@@ -144,8 +144,11 @@ void clean5(std::int32_t natom, std::int32_t& ns, std::int32_t ndiv, bool prt, s
   for (std::int32_t j = 1; j <= ns; ++j) {
     if (s.iuse[j] <= kHidden) continue;
     const std::int32_t n = neighbours(j, ns, list);
+    // Once every neighbour is useful, no point of this sphere can make another one useful.
+    std::int32_t idle = 0;
+    for (std::int32_t t = 1; t <= n; ++t) idle += useful[list[t]] == 0;
     std::int32_t pos = 1;
-    for (std::int32_t m = 1; m <= nts; ++m) {
+    for (std::int32_t m = 1; m <= nts && (idle > 0 || !quick_searches); ++m) {
       const Point p = sample(j, m);
       if (find_cover(list, n, pos, p, [&](std::int32_t l) { return useful[l] != 0; })) continue;
       // The lowest-numbered cover becomes useful.
@@ -153,6 +156,7 @@ void clean5(std::int32_t natom, std::int32_t& ns, std::int32_t ndiv, bool prt, s
         const std::int32_t l = list[t];
         if (covers(l, p.x, p.y, p.z)) {
           useful[l] = 1;
+          --idle;
           pos = t;
           break;
         }

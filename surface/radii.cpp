@@ -105,7 +105,9 @@ void xatomrd() {
   }
   for (std::int32_t z = 1; z <= 86; ++z) {
     radii[z] = radii[z] * scale;
-    if (zol::findr("R" + std::to_string(z), v)) {
+    std::string key = std::to_string(z);
+    key.insert(key.begin(), 'R');
+    if (zol::findr(key, v)) {
       radii[z] = v;
       support::print("(1x,'R of ',i0,' is replaced by ',F5.3)", {z, v});
     }

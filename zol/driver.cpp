@@ -155,7 +155,11 @@ void zol_main(int argc, char** argv) {
   surface_stage(natom, np);
   solv(natom, np);
 
-  const float seconds = static_cast<float>(itime() - start) / 100.0f;
+  print_cpu_time(itime() - start);
+}
+
+void print_cpu_time(std::int32_t hundredths) {
+  const float seconds = static_cast<float>(hundredths) / 100.0f;
   support::print("(/1X,a,F7.2,a)", {"CPU time ", seconds, " sec"});
 }
 

@@ -15,5 +15,7 @@ void parg(int argc, char** argv, std::string& file, std::string& keyfile, std::s
 void datex(std::string& date);
 // CPU time of the process so far, in hundredths of a second.
 std::int32_t itime();
+// The closing line for a run that took the given hundredths of a second.
+void print_cpu_time(std::int32_t hundredths);
 
 }  // namespace zol

@@ -22,7 +22,6 @@ add_cli_case(orvu eps_one ARGS ion.charges -EPSILON 1 SETUP_COPY ${O}/ion.charge
 # Solvent lines.
 add_cli_case(orvu solvent_h2o ARGS ion.charges -solvent H2O SETUP_COPY ${O}/ion.charges EXPECT orvu/default_water.out)
 add_cli_case(orvu solvent_water ARGS ion.charges -solvent Water SETUP_COPY ${O}/ion.charges EXPECT orvu/default_water.out)
-add_cli_case(orvu solvent_empty ARGS ion.charges -solvent "" SETUP_COPY ${O}/ion.charges EXPECT orvu/default_water.out)
 add_cli_case(orvu solvent_mecn ARGS ion.charges -solvent MeCN SETUP_COPY ${O}/ion.charges EXPECT orvu/mecn.out)
 add_cli_case(orvu solvent_thf ARGS ion.charges -solvent THF SETUP_COPY ${O}/ion.charges EXPECT orvu/thf.out)
 add_cli_case(orvu solvent_nmf ARGS ion.charges -solvent Methyl-formamide SETUP_COPY ${O}/ion.charges EXPECT orvu/nmf.out)
@@ -38,6 +37,7 @@ add_cli_case(orvu charge_lines ARGS h25.charges SETUP_COPY ${O}/h25.charges EXPE
 add_cli_case(orvu split_atom_line ARGS split_line.charges SETUP_COPY ${O}/split_line.charges EXPECT orvu/split_line.out STATUS 2)
 add_cli_case(orvu atomic_number_outside_table ARGS bad_z.charges SETUP_COPY ${O}/bad_z.charges EXPECT orvu/bad_z.out
              STDERR_MATCH "^  Atom 2 has atomic number 120, outside the element table 1..110\n$")
+add_cli_case(orvu no_atoms ARGS no_atoms.charges SETUP_COPY ${O}/no_atoms.charges EXPECT orvu/no_atoms.out)
 add_cli_case(orvu missing_file ARGS no_such.charges EXPECT orvu/missing_file.out
              STDERR_MATCH "could not be opened\n$")
 

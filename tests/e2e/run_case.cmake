@@ -18,19 +18,23 @@ endforeach()
 
 execute_process(COMMAND ${EMULATOR} ${PROGRAM} ${args}
   WORKING_DIRECTORY ${WORK}
-  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+  OUTPUT_FILE ${WORK}.stdout ERROR_FILE ${WORK}.stderr RESULT_VARIABLE rc)
+file(READ ${WORK}.stdout out)
+file(READ ${WORK}.stderr err)
 
-# A Windows build writes CR LF: every line must carry its CR, then the text is compared as LF.
-macro(strip_crlf var what)
-  if(EMULATOR)
-    string(REGEX MATCH "[^\r]\n|^\n" bare "${${var}}")
-    if(bare)
-      message(FATAL_ERROR "${what}: a line ends without CR")
-    endif()
-    string(REPLACE "\r\n" "\n" ${var} "${${var}}")
+# A Windows build writes CR LF, a Linux build LF alone. CMake drops every CR when it reads a
+# file or captures output as text, so the line ends are checked on the bytes; the text is then
+# compared as LF.
+function(check_line_ends file what)
+  file(READ ${file} hex HEX)
+  string(REGEX REPLACE "(..)" "\\1 " bytes "${hex}")
+  if(EMULATOR AND bytes MATCHES "(^|([^0].|0[^d]) )0a ")
+    message(FATAL_ERROR "${what}: a line ends without CR")
+  elseif(NOT EMULATOR AND bytes MATCHES "(^| )0d ")
+    message(FATAL_ERROR "${what}: a line holds a CR")
   endif()
-endmacro()
-strip_crlf(out "standard output")
+endfunction()
+check_line_ends(${WORK}.stdout "standard output")
 
 # Mask the values that change from run to run, never their layout.
 macro(mask var)
@@ -69,7 +73,7 @@ foreach(f IN LISTS FILES)
     continue()
   endif()
   file(READ ${WORK}/${f} got)
-  strip_crlf(got "${f}")
+  check_line_ends(${WORK}/${f} "${f}")
   # Expected files may also stand beside the EXPECT file in its own folder.
   get_filename_component(dir ${EXPECT} DIRECTORY)
   set(want_file ${CASES}/${base}.${f})

@@ -183,6 +183,17 @@ TEST_F(Charges, HeaderSearch) {
             " contains 3 entries instead of 4. Stop\n");
 }
 
+TEST_F(Charges, CrLfLineEnds) {
+  zol_test::Printed p =
+      read(write("crlf.charges",
+                 "t\r\nAtomic coordinates\r\nC 0 0 0\r\nH 0 0 1.1\r\n\r\nGround state "
+                 "charges\r\n-0.1 0.1\r\n\r\n"));
+  EXPECT_FALSE(p.stopped) << p.out;
+  EXPECT_EQ(natom_, 2);
+  EXPECT_EQ(zol::csfe.ze[2], 1.1);
+  EXPECT_EQ(zol::dens.qatom[2], 0.1);
+}
+
 TEST_F(Charges, MalformedInputIsRunError) {
   EXPECT_THROW(read(write("empty.charges", "")), support::RunError);
   EXPECT_THROW(read(path("absent.charges")), support::RunError);

@@ -143,6 +143,21 @@ TEST(Clock, DateLayout) {
   EXPECT_LE(hour, 23);
 }
 
+TEST(Clock, CpuTimeLine) {
+  struct Case {
+    std::int32_t hundredths;
+    std::string field;
+  } cases[] = {{0, "   0.00"},
+               {1, "   0.01"},
+               {123456, "1234.56"},
+               {999999, "9999.99"},
+               {1000000, "*******"}};
+  for (const Case& c : cases) {
+    zol_test::Printed p = capture([&] { zol::print_cpu_time(c.hundredths); });
+    EXPECT_EQ(p.out, "\n CPU time " + c.field + " sec\n") << c.hundredths;
+  }
+}
+
 TEST(Clock, CpuTimeCountsUp) {
   const std::int32_t start = zol::itime();
   EXPECT_GE(start, 0);

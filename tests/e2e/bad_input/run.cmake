@@ -1,0 +1,90 @@
+# Runs one bad-input case (see bad_input_cases.cmake): prepares a scratch folder, runs the
+# program and checks how the run ended. Whatever the input, the run must end with its status
+# and message, never with a signal, a sanitizer report or a time-out.
+#   PROGRAM, WORK, ARGS           the run; @CASES@ in ARGS stands for the fixture folder
+#   SETUP_COPY f...               fixtures copied into the scratch folder
+#   COPY_AS dest=src...           a fixture copied under another name
+#   UNPACK archive                a fixture archive unpacked into the scratch folder
+#   LINKS name=target...          symbolic links made in the scratch folder
+#   GENERATE script, GEN_VARS     a generator run in the scratch folder (big fixtures)
+#   STDOUT_TO file                standard output goes to that file instead of being checked
+#   LAUNCHER cmd...               a command the program runs under (a memory limit)
+#   STATUS, STDOUT_MATCH, STDERR_MATCH, ABSENT f...   the checks
+cmake_policy(SET CMP0053 NEW)
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+foreach(f IN LISTS SETUP_COPY)
+  file(COPY ${CASES}/${f} DESTINATION ${WORK})
+endforeach()
+foreach(pair IN LISTS COPY_AS)
+  string(REGEX REPLACE "=.*" "" dest "${pair}")
+  string(REGEX REPLACE "^[^=]*=" "" src "${pair}")
+  configure_file(${CASES}/${src} ${WORK}/${dest} COPYONLY)
+endforeach()
+if(UNPACK)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E tar xzf ${CASES}/${UNPACK} WORKING_DIRECTORY ${WORK}
+                  RESULT_VARIABLE unpacked)
+  if(NOT unpacked EQUAL 0)
+    message(FATAL_ERROR "cannot unpack ${UNPACK}")
+  endif()
+endif()
+foreach(pair IN LISTS LINKS)
+  string(REGEX REPLACE "=.*" "" name "${pair}")
+  string(REGEX REPLACE "^[^=]*=" "" target "${pair}")
+  file(CREATE_LINK ${target} ${WORK}/${name} SYMBOLIC)
+endforeach()
+if(GENERATE)
+  foreach(v IN LISTS GEN_VARS)
+    string(REGEX REPLACE "=.*" "" key "${v}")
+    string(REGEX REPLACE "^[^=]*=" "" value "${v}")
+    set(${key} "${value}")
+  endforeach()
+  include(${CASES}/${GENERATE})
+endif()
+
+set(args "")
+foreach(a IN LISTS ARGS)
+  string(REPLACE "@CASES@" "${CASES}" a "${a}")
+  list(APPEND args "${a}")
+endforeach()
+if(NOT STDOUT_TO)
+  set(STDOUT_TO ${WORK}.stdout)
+endif()
+execute_process(COMMAND ${LAUNCHER} ${PROGRAM} ${args}
+  WORKING_DIRECTORY ${WORK}
+  OUTPUT_FILE ${STDOUT_TO} ERROR_FILE ${WORK}.stderr RESULT_VARIABLE rc TIMEOUT 240)
+set(out "")
+if(STDOUT_TO STREQUAL "${WORK}.stdout")
+  file(READ ${WORK}.stdout out)
+endif()
+file(READ ${WORK}.stderr err)
+
+set(failed "")
+if(NOT "${rc}" STREQUAL "${STATUS}")
+  string(APPEND failed "exit status '${rc}', expected ${STATUS}\n")
+endif()
+# A sanitizer's own report, never the programs' "run-time error" report.
+if(err MATCHES "ERROR: [A-Za-z]*Sanitizer|runtime error:|SUMMARY: [A-Za-z]*Sanitizer")
+  string(APPEND failed "a sanitizer report on standard error\n")
+endif()
+if(STATUS STREQUAL "2" AND NOT err MATCHES "(^|\n)[a-z]+: run-time error: ")
+  string(APPEND failed "exit status 2 without a run-time error report\n")
+endif()
+if(STDOUT_MATCH AND NOT "${out}" MATCHES "${STDOUT_MATCH}")
+  string(APPEND failed "standard output does not match '${STDOUT_MATCH}'\n")
+endif()
+if(STDERR_MATCH AND NOT "${err}" MATCHES "${STDERR_MATCH}")
+  string(APPEND failed "standard error does not match '${STDERR_MATCH}'\n")
+endif()
+if(NOT STDERR_MATCH AND NOT STATUS STREQUAL "2" AND NOT err STREQUAL "")
+  string(APPEND failed "unexpected output on standard error\n")
+endif()
+foreach(f IN LISTS ABSENT)
+  if(EXISTS ${WORK}/${f})
+    string(APPEND failed "file ${f} was left behind\n")
+  endif()
+endforeach()
+
+if(failed)
+  message(FATAL_ERROR "${failed}--- stdout ---\n${out}--- stderr ---\n${err}")
+endif()
