@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts in this folder: sourced, not run.
 # Build folders (relative to the repository root unless absolute):
 #   SOLV_BUILD (build), SOLV_BUILD_ASAN (build-asan), SOLV_BUILD_WIN (build-win).
@@ -148,5 +149,5 @@ solv_build() {
   for t in "$@"; do targets+=(--target "$t"); done
   solv_log "building $dir"
   solv_quiet cmake -S "$SOLV_ROOT" -B "$dir" -DCMAKE_RULE_MESSAGES=OFF "${opts[@]}" || return 1
-  cmake --build "$dir" -j "$SOLV_JOBS" "${targets[@]}" -- --no-print-directory -s || return 1
+  cmake --build "$dir" -j "$SOLV_JOBS" "${targets[@]}" || return 1
 }

@@ -109,8 +109,9 @@ void mzero5(std::int32_t natom, std::int32_t& ns, std::int32_t& nprev, std::int3
     support::print("(A,I7)", {" Spheres discarded (engulfed)         =", dropped});
   }
 
-  std::vector<char> check(static_cast<std::size_t>(mc) + 1, 0);
-  std::vector<std::int32_t> sc(static_cast<std::size_t>(mc) + 1);
+  const auto room = static_cast<std::size_t>(std::max(mc, ns)) + 1;
+  std::vector<char> check(room, 0);
+  std::vector<std::int32_t> sc(room);
   for (std::int32_t k = nprev + 1; k <= ns; ++k) check[k] = pairable(s.iuse[k]);
   const std::int32_t nts = leaf_count(ndiv);
   std::int32_t marked = 0;
@@ -135,8 +136,9 @@ void mzero5(std::int32_t natom, std::int32_t& ns, std::int32_t& nprev, std::int3
 }
 
 void clean5(std::int32_t natom, std::int32_t& ns, std::int32_t ndiv, bool prt, std::int32_t mc) {
-  std::vector<char> useful(static_cast<std::size_t>(mc) + 1, 0);
-  std::vector<std::int32_t> list(static_cast<std::size_t>(mc) + 1);
+  const auto room = static_cast<std::size_t>(std::max(mc, ns)) + 1;
+  std::vector<char> useful(room, 0);
+  std::vector<std::int32_t> list(room);
   if (prt) support::print("(/A)", {" ==> Start subroutine CLEAN5  "});
   auto& s = csfe<Z>;
   for (std::int32_t k = 1; k <= ns; ++k) useful[k] = k <= natom || s.iuse[k] != kZeroArea;

@@ -307,6 +307,31 @@ TEST(AddedSpheres, SolventExcludingSurfaceLiesBetweenTheOthers) {
   }
 }
 
+TEST(AddedSpheres, HiddenHydrogensPairButCarryNoTesserae) {
+  const std::int32_t natom = molecule("toluene");
+  zol::keywrd = support::pad("R1=-1.2 PRT_GEPOL", 800);
+  zol::solvent.qtype = support::pad("CM5", 20);
+  Build b;
+  surftest::clear_pun<Z>();
+  surftest::start_capture();
+  surf::cgepol(b.np, b.area, b.volume, natom, b.ns);
+  const std::string out = surftest::end_capture();
+  EXPECT_NE(out.find("\n ===> Start Subroutine SHELL \n\n ===> Start Subroutine BULK \n"),
+            std::string::npos);
+  EXPECT_NE(out.find(" Number of coordinates with IUSE  5="), std::string::npos);
+  ASSERT_GT(b.np, 0);
+  EXPECT_GT(b.ns, natom);
+  EXPECT_EQ(b.volume, 0);
+  const auto& t = surf::pun<Z>;
+  for (std::int32_t k = 1; k <= b.np; ++k) {
+    ASSERT_GE(t.isa[k], 1);
+    ASSERT_LE(t.isa[k], natom);
+    const int state = S().iuse[t.isa[k]];
+    EXPECT_TRUE(state != surf::kHidden && state != surf::kHiddenNear) << k;
+    EXPECT_TRUE(t.iso[k] > natom || S().iz[t.iso[k]] != 1) << "a hydrogen carries " << k;
+  }
+}
+
 TEST(AddedSpheres, SolventExcludingAreaConvergesWithNdiv) {
   for (const char* name : {"toluene", "dioxane_1_4"}) {
     SCOPED_TRACE(name);

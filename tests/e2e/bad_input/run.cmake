@@ -2,7 +2,7 @@
 # program and checks how the run ended. Whatever the input, the run must end with its status
 # and message, never with a signal, a sanitizer report or a time-out.
 #   PROGRAM, WORK, ARGS           the run; @CASES@ in ARGS stands for the fixture folder
-#   SETUP_COPY f...               fixtures copied into the scratch folder
+#   SETUP_COPY f...               fixtures (or absolute paths) copied into the scratch folder
 #   COPY_AS dest=src...           a fixture copied under another name
 #   UNPACK archive                a fixture archive unpacked into the scratch folder
 #   LINKS name=target...          symbolic links made in the scratch folder
@@ -14,7 +14,10 @@ cmake_policy(SET CMP0053 NEW)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 foreach(f IN LISTS SETUP_COPY)
-  file(COPY ${CASES}/${f} DESTINATION ${WORK})
+  if(NOT IS_ABSOLUTE ${f})
+    set(f ${CASES}/${f})
+  endif()
+  file(COPY ${f} DESTINATION ${WORK})
 endforeach()
 foreach(pair IN LISTS COPY_AS)
   string(REGEX REPLACE "=.*" "" dest "${pair}")
