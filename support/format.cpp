@@ -502,6 +502,19 @@ std::string& scratch() {
                  std::string("write failed") + (e ? std::string(": ") + std::strerror(e) : ""));
 }
 
+// A file of our own whose write failed is closed and removed: a cut file could pass for a
+// whole one.
+[[noreturn]] void write_failed(std::FILE*& f, const std::string& name, bool owned) {
+  if (owned) {
+    int e = errno;
+    if (f) std::fclose(f);
+    f = nullptr;
+    std::remove(name.c_str());
+    errno = e;
+  }
+  write_failed(name);
+}
+
 // Free-form layout of one real with sig significant digits: fixed-point in fixed_w positions
 // followed by trail blanks, or exponent form in fixed_w + trail positions.
 template <class T>
@@ -596,25 +609,25 @@ void TextOut::put(std::string_view record) {
   before_write();
   errno = 0;
   // Once a write has failed the destination stays failed.
-  if (std::ferror(f_)) write_failed(name_);
+  if (std::ferror(f_)) write_failed(f_, name_, owned_);
   if (std::fwrite(record.data(), 1, record.size(), f_) != record.size() ||
       std::fputc('\n', f_) == EOF)
-    write_failed(name_);
-  if (f_ == stderr && std::fflush(f_) != 0) write_failed(name_);
+    write_failed(f_, name_, owned_);
+  if (f_ == stderr && std::fflush(f_) != 0) write_failed(f_, name_, owned_);
 }
 
 void TextOut::put_lines(std::string_view lines) {
   before_write();
   errno = 0;
-  if (std::ferror(f_)) write_failed(name_);
-  if (std::fwrite(lines.data(), 1, lines.size(), f_) != lines.size()) write_failed(name_);
-  if (f_ == stderr && std::fflush(f_) != 0) write_failed(name_);
+  if (std::ferror(f_)) write_failed(f_, name_, owned_);
+  if (std::fwrite(lines.data(), 1, lines.size(), f_) != lines.size()) write_failed(f_, name_, owned_);
+  if (f_ == stderr && std::fflush(f_) != 0) write_failed(f_, name_, owned_);
 }
 
 void TextOut::flush() {
   if (!f_) return;
   errno = 0;
-  if (std::fflush(f_) != 0) write_failed(name_);
+  if (std::fflush(f_) != 0) write_failed(f_, name_, owned_);
 }
 
 void TextOut::close() {
@@ -628,7 +641,12 @@ void TextOut::close() {
   errno = 0;
   bool bad = std::fflush(f) != 0 || std::ferror(f);
   if (std::fclose(f) != 0) bad = true;
-  if (bad) write_failed(name_);
+  if (bad) {
+    int e = errno;
+    std::remove(name_.c_str());
+    errno = e;
+    write_failed(name_);
+  }
 }
 
 std::vector<std::string> format_records(std::string_view format, std::span<const Item> items) {

@@ -1,4 +1,4 @@
-// The pieces of the electrostatic model below amatx, ainv and solv (interfaces.h): the matrix
+// The routines of the electrostatic model below amatx, ainv and solv (interfaces.h): the matrix
 // store, the solute potential and the screening charges. Arrays are 1-based: entry 0 unused.
 #pragma once
 

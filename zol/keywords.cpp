@@ -1,11 +1,19 @@
 #include "zol/keywords.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 #include "support/errors.h"
 #include "support/format.h"
@@ -51,11 +59,22 @@ void read_keywords(const std::string& path) {
   // A missing file is created empty, as a keyword list of its own; an existing file that cannot
   // be read is never truncated.
   std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw support::RunError(path, std::string("cannot open file: ") + std::strerror(EISDIR));
   if (!std::filesystem::exists(path, ec)) {
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f)
+    // Exclusive creation: a link in the name's place is never followed to create its target.
+#ifdef _WIN32
+    const int fd = ::_open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE);
+#else
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+#endif
+    if (fd < 0 && errno != EEXIST)
       throw support::RunError(path, std::string("cannot create file: ") + std::strerror(errno));
-    std::fclose(f);
+#ifdef _WIN32
+    if (fd >= 0) ::_close(fd);
+#else
+    if (fd >= 0) ::close(fd);
+#endif
   }
   support::TextIn in(path);
 

@@ -164,7 +164,9 @@ bad_case(orvu path_under_file ARGS water.charges/x SETUP_COPY ${PROJECT_SOURCE_D
 
 # zol's surface file, restored with SURFACE=bad.surf (the name reaches the reader upper-cased),
 # with counts and lengths that lie.
-set(restore ARGS -m water.charges -q cm5 -i restore.kw SETUP_COPY ${PROJECT_SOURCE_DIR}/examples/water.charges restore.kw)
+set(water -m water.charges -q cm5)
+set(wcopy SETUP_COPY ${PROJECT_SOURCE_DIR}/examples/water.charges)
+set(restore ARGS ${water} -i restore.kw ${wcopy} restore.kw)
 foreach(c IN ITEMS
     "atoms_huge|record 1: atom count 2147483647 outside 0\\.\\.3"
     "atoms_more|record 1: atom count 4 outside 0\\.\\.3"
@@ -181,14 +183,16 @@ foreach(c IN ITEMS
   bad_case(zol surface_${name} ${restore} COPY_AS BAD.SURF=surface/${name}.surf STATUS 2
            STDERR_MATCH "^zol: run-time error: BAD\\.SURF: ${report}")
 endforeach()
+# The matrix record claims the 12000 x 12000 values of its counts and the file ends early.
+bad_case(zol surface_matrix_cut ARGS -m water.charges -q cm5 -i matrix.kw ${wcopy} matrix.kw
+         UNPACK surface/matrix_cut.tar.gz STATUS 2
+         STDERR_MATCH "^zol: run-time error: MATRIX_CUT\\.SURF: record 8: end of file")
 # A surface without tesserae restores and gives an energy of zero.
 bad_case(zol surface_empty ${restore} COPY_AS BAD.SURF=surface/empty_surface.surf
          STDOUT_MATCH "\n Solvent-excluded surface restored\n.*${zol_done}")
 
 # Output that cannot be written: a full device behind each file zol writes, and standard output
 # itself. The run ends at the first failed write; nothing after it is written.
-set(water -m water.charges -q cm5)
-set(wcopy SETUP_COPY ${PROJECT_SOURCE_DIR}/examples/water.charges)
 bad_case(zol write_surface_file ARGS ${water} -i w_surf.kw ${wcopy} w_surf.kw
          LINKS SURFACE=/dev/full STATUS 2 STDERR_MATCH "^zol: run-time error: SURFACE: write failed")
 bad_case(zol write_xyz ARGS ${water} -i qs_xyz.kw ${wcopy} qs_xyz.kw
@@ -209,8 +213,8 @@ bad_case(orvu stdout_full ARGS water.charges ${wcopy} STDOUT_TO /dev/full
 
 # Memory that runs out, under an address-space limit (not with the sanitizers, which reserve
 # far more address space than they use). A surface build whose matrix does not fit stops with
-# zol's message; a restored matrix record that claims 12000 x 12000 values (1.15 GB) and then
-# ends is refused once the store cannot be had.
+# zol's message; a restored surface of 12000 tesserae (its 1.15 GB matrix record a hole of
+# zeros) is refused with a report once the store cannot be had.
 find_program(PRLIMIT prlimit)
 if(PRLIMIT AND NOT SOLV_SANITIZE)
   # 190 separate carbon spheres of 60 tesserae each: a matrix of 11400 x 11400 (1.04 GB).
@@ -219,6 +223,7 @@ if(PRLIMIT AND NOT SOLV_SANITIZE)
            LAUNCHER ${PRLIMIT} --as=600000000 --
            STDOUT_MATCH "\n Not enough memory for the surface matrix of [0-9]+ tesserae: STOP\n$")
   bad_case(zol surface_matrix_too_big ARGS -m water.charges -q cm5 -i matrix.kw ${wcopy} matrix.kw
-           UNPACK surface/matrix_cut.tar.gz LAUNCHER ${PRLIMIT} --as=600000000 --
+           UNPACK surface/matrix_cut.tar.gz GENERATE grow.cmake
+           GEN_VARS FILE=MATRIX_CUT.SURF SIZE=1152432848 LAUNCHER ${PRLIMIT} --as=600000000 --
            STATUS 2 STDERR_MATCH "^zol: run-time error: MATRIX_CUT\\.SURF: the surface matrix of 12000 tesserae \\([0-9]+ bytes\\) does not fit in memory")
 endif()

@@ -16,12 +16,14 @@ namespace {
 constexpr std::string_view kFormats[] = {
 #include "formats.inc"
     // Forms the notation allows that the sources may not hold at the moment.
+    // clang-format off
     "(/1x,'KEYWORDS: ',10(/1x,a) )",
     "(8D12.4)",
     "(10F8.4)",
     "(A,I7//)",
     "(2F10.5,2I10)",
     "(4F10.5,I8,1X,A,I7,1X,A,I3,1X,A,F10.5)",
+    // clang-format on
 };
 constexpr std::size_t kCount = sizeof kFormats / sizeof kFormats[0];
 

@@ -14,11 +14,11 @@
 
 namespace {
 
-constexpr std::string_view kFlags[] = {"NEW_SURF", "DMAT",   "W_SURF",    "QS_XYZ",
-                                       "SES",      "SAS",    "VDW",       "REDUCE",
-                                       "PRT_GEPOL", "PVEC",  "PSPH",      "QS_PRINT"};
-constexpr std::string_view kReals[] = {"EPS",  "N",    "POSLV", "APRM", "P_SCALE",
-                                       "SMIN", "QMIN", "RD",    "RA",   "RSLV",
+constexpr std::string_view kFlags[] = {"NEW_SURF",  "DMAT", "W_SURF", "QS_XYZ",
+                                       "SES",       "SAS",  "VDW",    "REDUCE",
+                                       "PRT_GEPOL", "PVEC", "PSPH",   "QS_PRINT"};
+constexpr std::string_view kReals[] = {"EPS",  "N",    "POSLV", "APRM",     "P_SCALE",
+                                       "SMIN", "QMIN", "RD",    "RA",       "RSLV",
                                        "RMIN", "OFAC", "DVEC",  "VDW_SCALE"};
 
 template <class F>

@@ -81,6 +81,18 @@ TEST_F(Keywords, FileThatCannotBeCreatedIsRunError) {
   EXPECT_THROW(zol::read_keywords(path("no/such/dir/kw")), support::RunError);
 }
 
+TEST_F(Keywords, NameThatIsNoFileIsRunError) {
+  // A dangling link is not followed to create its target elsewhere.
+  const std::string target = path("target.kw");
+  std::filesystem::create_symlink(target, path("link.kw"));
+  EXPECT_THROW(zol::read_keywords(path("link.kw")), support::RunError);
+  EXPECT_FALSE(std::filesystem::exists(target));
+  // A directory cannot be read as a keyword list.
+  std::filesystem::create_directory(path("kw.d"));
+  EXPECT_THROW(zol::read_keywords(path("kw.d")), support::RunError);
+  EXPECT_EQ(zol::keywrd, std::string(800, ' '));
+}
+
 TEST_F(Keywords, LongLineContributesItsFirst100Characters) {
   const std::string line = "PSPH" + std::string(95, ' ') + "X" + std::string(19, 'Y');
   read(line + "\n");

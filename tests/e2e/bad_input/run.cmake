@@ -61,6 +61,10 @@ if(STDOUT_TO STREQUAL "${WORK}.stdout")
   file(READ ${WORK}.stdout out)
 endif()
 file(READ ${WORK}.stderr err)
+# A generated fixture can be large (a hole of a gigabyte): it goes once the run is over.
+if(GENERATE AND FILE)
+  file(REMOVE ${WORK}/${FILE})
+endif()
 
 set(failed "")
 if(NOT "${rc}" STREQUAL "${STATUS}")
