@@ -1,9 +1,15 @@
 // Times gauss at n = 2000, 4000 and 8000 against the plain loops on the same system and checks
-// that both give the same bits. Usage: bench_gauss [n...] [--plain-max N] [--threads T]
+// that both give the same bits, and against single-precision LAPACK (SGETRF + SGETRS) on the
+// same number of threads. Usage: bench_gauss [n...] [--plain-max N] [--threads T]
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -11,6 +17,17 @@
 
 #include "gauss_plain.h"
 #include "orvu/orvu.h"
+
+// OpenBLAS, linked into this benchmark only. The trailing length is the hidden length of the
+// character argument trans.
+extern "C" {
+void sgetrf_(const int* m, const int* n, float* a, const int* lda, int* ipiv, int* info);
+void sgetrs_(const char* trans, const int* n, const int* nrhs, const float* a, const int* lda,
+             const int* ipiv, float* b, const int* ldb, int* info, std::size_t trans_len);
+char* openblas_get_config(void);
+int openblas_get_num_threads(void);
+void openblas_set_num_threads(int n);
+}
 
 namespace {
 
@@ -42,6 +59,42 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+std::string cpu_model() {
+  std::ifstream in("/proc/cpuinfo");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("model name", 0) == 0) {
+      const auto colon = line.find(':');
+      return colon == std::string::npos ? line : line.substr(colon + 2);
+    }
+  return "unknown";
+}
+
+// Solves with SGETRF + SGETRS; the matrix is symmetric, so its row-major store is also the
+// column-major one LAPACK expects. Returns the seconds taken, or a negative value on failure.
+double solve_lapack(std::vector<float> a, const std::vector<float>& b, std::vector<float>& x,
+                    int n) {
+  std::vector<int> ipiv(n);
+  x = b;
+  const int one = 1;
+  int info = 0;
+  const auto t0 = std::chrono::steady_clock::now();
+  sgetrf_(&n, &n, a.data(), &n, ipiv.data(), &info);
+  if (info == 0) sgetrs_("N", &n, &one, a.data(), &n, ipiv.data(), x.data(), &n, &info, 1);
+  const double t = seconds_since(t0);
+  return info == 0 ? t : -1.0;
+}
+
+// Largest difference between two solutions, relative to the largest entry of the first.
+double max_rel_diff(const std::vector<float>& u, const std::vector<float>& v) {
+  double d = 0, m = 0;
+  for (std::size_t k = 0; k < u.size(); ++k) {
+    d = std::max(d, std::fabs(static_cast<double>(u[k]) - v[k]));
+    m = std::max(m, std::fabs(static_cast<double>(u[k])));
+  }
+  return m > 0 ? d / m : d;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -59,8 +112,16 @@ int main(int argc, char** argv) {
   }
   if (sizes.empty()) sizes = {2000, 4000, 8000};
   const unsigned used = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
-  std::printf("threads: %u\n", used);
-  std::printf("%6s %12s %12s %9s %s\n", "n", "gauss [s]", "plain [s]", "speed-up", "bits");
+  openblas_set_num_threads(static_cast<int>(used));
+  double load[3] = {0, 0, 0};
+  getloadavg(load, 3);
+  std::printf("machine: %ld online processors (nproc), CPU %s\n", sysconf(_SC_NPROCESSORS_ONLN),
+              cpu_model().c_str());
+  std::printf("BLAS: %s\n", openblas_get_config());
+  std::printf("threads: gauss %u, BLAS %d\n", used, openblas_get_num_threads());
+  std::printf("load average: %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+  std::printf("%6s %12s %12s %9s %9s %12s %13s %9s\n", "n", "gauss [s]", "plain [s]", "speed-up",
+              "bits", "LAPACK [s]", "gauss/LAPACK", "max diff");
   for (int n : sizes) {
     const std::vector<float> a = system_matrix(n);
     std::vector<float> b(n);
@@ -69,16 +130,27 @@ int main(int argc, char** argv) {
     auto t0 = std::chrono::steady_clock::now();
     orvu::gauss(work.data(), b.data(), x.data(), n, threads);
     const double fast = seconds_since(t0);
+    char plain_cols[64];
     if (n <= plain_max) {
       std::vector<float> want;
       t0 = std::chrono::steady_clock::now();
       orvu_test::gauss_plain(a, b, want, n);
       const double plain = seconds_since(t0);
       const bool same = std::memcmp(want.data(), x.data(), x.size() * sizeof(float)) == 0;
-      std::printf("%6d %12.3f %12.3f %9.1f %s\n", n, fast, plain, plain / fast,
-                  same ? "identical" : "DIFFER");
+      std::snprintf(plain_cols, sizeof plain_cols, "%12.3f %9.1f %9s", plain, plain / fast,
+                    same ? "identical" : "DIFFER");
     } else {
-      std::printf("%6d %12.3f %12s %9s %s\n", n, fast, "-", "-", "-");
+      std::snprintf(plain_cols, sizeof plain_cols, "%12s %9s %9s", "-", "-", "-");
+    }
+    work.clear();
+    work.shrink_to_fit();
+    std::vector<float> xl;
+    const double lapack = solve_lapack(a, b, xl, n);
+    if (lapack < 0) {
+      std::printf("%6d %12.3f %s %12s %13s %9s\n", n, fast, plain_cols, "failed", "-", "-");
+    } else {
+      std::printf("%6d %12.3f %s %12.3f %13.2f %9.1e\n", n, fast, plain_cols, lapack, fast / lapack,
+                  max_rel_diff(xl, x));
     }
     std::fflush(stdout);
   }

@@ -82,6 +82,7 @@ inline Run run_zol(const std::string& zol, const std::vector<std::string>& args,
                    const std::filesystem::path& dir) {
   const auto out_path = dir / "zol.out";
   Run r;
+  std::fflush(nullptr);  // else the child's freopen writes our buffered output once more
   const auto t0 = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");

@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <new>
 #include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace orvu {
@@ -20,6 +23,20 @@ template <class T>
   } catch (const std::bad_alloc&) {
     return false;
   } catch (const std::length_error&) {
+    return false;
+  }
+  return true;
+}
+
+// Starts a helper thread into pool; false when the system refuses one, so that the caller does
+// the work itself instead of the process ending.
+template <class F, class... A>
+[[nodiscard]] bool start_thread(std::vector<std::thread>& pool, F&& f, A&&... args) {
+  try {
+    pool.emplace_back(std::forward<F>(f), std::forward<A>(args)...);
+  } catch (const std::system_error&) {
+    return false;
+  } catch (const std::bad_alloc&) {
     return false;
   }
   return true;

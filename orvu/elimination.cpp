@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -266,13 +267,16 @@ void gauss(float* a, const float* b_in, float* x, std::int32_t n_in, unsigned th
     return sv.factor(a, i0, pv_rows, pv_vals);
   };
 
-  const unsigned nt = n < kSharedOrder ? 1u : threads;
-  if (nt == 1) {
+  auto serial = [&] {
     for (std::size_t i0 = 0; i0 < n; i0 += kBlock) {
       const std::size_t i1 = std::min(i0 + kBlock, n);
       check_error(factor(i0, piv.data(), pivval.data()) ? 0 : 1, " Matrix is singular in GAUSS");
       if (i1 < n) update_columns(Panel{a, n, i0, i1, piv.data(), pivval.data()}, i1, n);
     }
+  };
+  const unsigned want = n < kSharedOrder ? 1u : threads;
+  if (want == 1) {
+    serial();
   } else {
     // Look-ahead: while threads 1.. bring the far columns up to date with block b, thread 0
     // updates the columns of block b+1 first and factors that panel, so the serial panel work
@@ -284,8 +288,11 @@ void gauss(float* a, const float* b_in, float* x, std::int32_t n_in, unsigned th
                 " Work arrays of GAUSS could not be allocated");
     std::size_t* rows[2] = {piv.data(), piv2.data()};
     float* vals[2] = {pivval.data(), pivval2.data()};
-    const bool first = factor(0, rows[0], vals[0]);
-    StepBarrier sync(nt);
+    // The helpers wait until the number of threads the system granted is known.
+    unsigned nt = 0;
+    bool first = false;
+    std::optional<StepBarrier> sync;
+    std::atomic<bool> go{false};
     auto nothing = [] {};
     auto worker = [&](unsigned t) {
       if (!first) return;
@@ -303,15 +310,29 @@ void gauss(float* a, const float* b_in, float* x, std::int32_t n_in, unsigned th
           const std::size_t c0 = i2 + width * u / parts, c1 = i2 + width * (u + 1) / parts;
           if (c0 < c1) update_columns(panel, c0, c1);
         }
-        sync.arrive_and_wait(nothing);
+        sync->arrive_and_wait(nothing);
         if (sv.singular) return;
       }
     };
+    auto helper = [&](unsigned t) {
+      while (!go.load(std::memory_order_acquire)) std::this_thread::yield();
+      worker(t);
+    };
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < nt; ++t) pool.emplace_back(worker, t);
-    worker(0);
-    for (std::thread& th : pool) th.join();
-    check_error(sv.singular ? 1 : 0, " Matrix is singular in GAUSS");
+    pool.reserve(want - 1);
+    for (unsigned t = 1; t < want; ++t)
+      if (!start_thread(pool, helper, t)) break;
+    nt = static_cast<unsigned>(pool.size()) + 1;
+    if (nt == 1) {
+      serial();
+    } else {
+      first = factor(0, rows[0], vals[0]);
+      sync.emplace(nt);
+      go.store(true, std::memory_order_release);
+      worker(0);
+      for (std::thread& th : pool) th.join();
+      check_error(sv.singular ? 1 : 0, " Matrix is singular in GAUSS");
+    }
   }
 
   x[n - 1] = b[n - 1];
@@ -362,7 +383,10 @@ void cosmo_energy(const std::string& filename, std::int32_t natom, const float* 
     rows(0, np);
   } else {
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < nt; ++t) pool.emplace_back(rows, np * t / nt, np * (t + 1) / nt);
+    for (unsigned t = 1; t < nt; ++t) {
+      const std::size_t r0 = np * t / nt, r1 = np * (t + 1) / nt;
+      if (!start_thread(pool, rows, r0, r1)) rows(r0, r1);
+    }
     rows(0, np / nt);
     for (std::thread& th : pool) th.join();
   }

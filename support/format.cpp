@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -502,15 +503,23 @@ std::string& scratch() {
                  std::string("write failed") + (e ? std::string(": ") + std::strerror(e) : ""));
 }
 
-// A file of our own whose write failed is closed and removed: a cut file could pass for a
-// whole one.
+// A cut file could pass for a whole one: a file of our own whose write failed goes, but only a
+// regular file (never a device or a link that stands in its place).
+void remove_cut_file(const std::string& name) {
+  int e = errno;
+  std::error_code ec;
+  if (std::filesystem::symlink_status(name, ec).type() == std::filesystem::file_type::regular)
+    std::filesystem::remove(name, ec);
+  errno = e;
+}
+
 [[noreturn]] void write_failed(std::FILE*& f, const std::string& name, bool owned) {
   if (owned) {
     int e = errno;
     if (f) std::fclose(f);
     f = nullptr;
-    std::remove(name.c_str());
     errno = e;
+    remove_cut_file(name);
   }
   write_failed(name);
 }
@@ -620,7 +629,8 @@ void TextOut::put_lines(std::string_view lines) {
   before_write();
   errno = 0;
   if (std::ferror(f_)) write_failed(f_, name_, owned_);
-  if (std::fwrite(lines.data(), 1, lines.size(), f_) != lines.size()) write_failed(f_, name_, owned_);
+  if (std::fwrite(lines.data(), 1, lines.size(), f_) != lines.size())
+    write_failed(f_, name_, owned_);
   if (f_ == stderr && std::fflush(f_) != 0) write_failed(f_, name_, owned_);
 }
 
@@ -642,9 +652,7 @@ void TextOut::close() {
   bool bad = std::fflush(f) != 0 || std::ferror(f);
   if (std::fclose(f) != 0) bad = true;
   if (bad) {
-    int e = errno;
-    std::remove(name_.c_str());
-    errno = e;
+    remove_cut_file(name_);
     write_failed(name_);
   }
 }

@@ -110,7 +110,8 @@ struct Generator {
     const auto& s = csfe<Z>;
     nkeng = 0;
     for (std::int32_t l = 1; l <= ns; ++l) {
-      if (quick_searches && di[l] >= s.re[l] + c.r + c.a) continue;
+      // Exact only when the radius sum is not negative (the contact test compares squares).
+      if (quick_searches && s.re[l] + c.r >= 0 && di[l] >= s.re[l] + c.r + std::abs(c.a)) continue;
       if (!obstacle(s.iuse[l])) continue;
       const double dx = c.x - s.xe[l], dy = c.y - s.ye[l], dz = c.z - s.ze[l];
       const double d2 = dx * dx + dy * dy + dz * dz;

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string_view>
 #include <vector>
@@ -61,8 +62,12 @@ class Writer {
     f_ = std::fopen(path.c_str(), "wb");
     if (!f_) throw support::RunError(path_, sys_error("cannot create file", errno));
   }
+  // Still open here means a write failed: a cut surface file is not left behind.
   ~Writer() {
-    if (f_) std::fclose(f_);
+    if (f_) {
+      std::fclose(f_);
+      remove_cut_file();
+    }
   }
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
@@ -82,6 +87,12 @@ class Writer {
     bytes(payload.data(), payload.size());
     length(static_cast<std::int64_t>(payload.size()));
   }
+  // Only a regular file goes, never a device or a link that stands in its place.
+  void remove_cut_file() {
+    std::error_code ec;
+    if (std::filesystem::symlink_status(path_, ec).type() == std::filesystem::file_type::regular)
+      std::filesystem::remove(path_, ec);
+  }
   void close() {
     std::FILE* f = f_;
     f_ = nullptr;
@@ -92,7 +103,10 @@ class Writer {
       bad = true;
       if (!e) e = errno;
     }
-    if (bad) throw support::RunError(path_, sys_error("write failed", e));
+    if (bad) {
+      remove_cut_file();
+      throw support::RunError(path_, sys_error("write failed", e));
+    }
   }
 
  private:

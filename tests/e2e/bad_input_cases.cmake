@@ -144,6 +144,26 @@ bad_charges(same_point.charges
   ZOL 0 "\n Distance between atoms 2 and 1 is too small, less than  0\\.80 Ang\\.\n$"
   ORVU 0 "${orvu_done}")
 
+# Surface and model keywords at the edge of sense: each run ends, through the surface and the
+# energy or at a stop, and none hangs in the added spheres.
+foreach(c IN ITEMS "rslv_zero|RSLV=0|done" "rslv_nan|RSLV=NaN|done" "rmin_zero|RMIN=0|done"
+                   "ofac_zero|OFAC=0|done" "ndiv_zero|NDIV=0|inversion"
+                   "vdw_scale_zero|VDW_SCALE=0|inversion" "eps_nan|EPS=NaN N=1|done"
+                   "c1_everything|C1=(0,0,0,1e300)|inversion")
+  string(REPLACE "|" ";" c "${c}")
+  list(GET c 0 name)
+  list(GET c 1 keys)
+  list(GET c 2 end)
+  set(pattern "${zol_done}")
+  if(end STREQUAL inversion)
+    set(pattern "\n Inversion of matrix A failed info=-4\n$")
+  endif()
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/e2e/bad_input/${name}.kw "${keys}\n")
+  bad_case(zol keyword_${name} ARGS -m water.charges -q cm5 -i ${name}.kw
+           SETUP_COPY ${PROJECT_SOURCE_DIR}/examples/water.charges
+           ${CMAKE_CURRENT_BINARY_DIR}/e2e/bad_input/${name}.kw STDOUT_MATCH "${pattern}")
+endforeach()
+
 # 10000 atoms, generated at test time: beyond zol's atom table, beyond orvu's tessera table
 # (atoms 4 angstrom apart each carry their own tesserae).
 bad_case(zol atoms_10000 ARGS -m atoms.charges -q cm5 GENERATE make_atoms.cmake
@@ -204,6 +224,15 @@ bad_case(zol write_d_matrix ARGS ${water} -i dmat.kw ${wcopy} dmat.kw
          LINKS D_matrix=/dev/full STATUS 2 STDERR_MATCH "^zol: run-time error: D_matrix: write failed")
 bad_case(zol write_c1_files ARGS ${water} -i c1.kw ${wcopy} c1.kw
          LINKS removed_qs.xyz=/dev/full STATUS 2 STDERR_MATCH "^zol: run-time error: removed_qs\\.xyz")
+# Files that stop growing part way (a file-size limit, its signal ignored as a full disk has
+# none): the run ends at the failed write and the cut file is removed, not left to pass for a
+# whole one.
+set(cut_at_1000 LAUNCHER sh -c "trap '' XFSZ\nexec \"$@\"" sh prlimit --fsize=1000 --)
+bad_case(zol surface_file_cut ARGS ${water} -i w_surf.kw ${wcopy} w_surf.kw ${cut_at_1000}
+         STATUS 2 STDERR_MATCH "^zol: run-time error: SURFACE: write failed" ABSENT SURFACE)
+bad_case(zol xyz_cut ARGS ${water} -i qs_xyz.kw ${wcopy} qs_xyz.kw ${cut_at_1000}
+         STATUS 2 STDERR_MATCH "^zol: run-time error: solute_solvent\\.xyz: write failed"
+         ABSENT solute_solvent.xyz solute.xyz)
 bad_case(zol keyword_file_under_file ARGS ${water} -i water.charges/kw ${wcopy}
          STATUS 2 STDERR_MATCH "^zol: run-time error: water\\.charges/kw: cannot create file")
 bad_case(zol stdout_full ARGS ${water} ${wcopy} STDOUT_TO /dev/full
@@ -222,6 +251,11 @@ if(PRLIMIT AND NOT SOLV_SANITIZE)
            GENERATE make_atoms.cmake GEN_VARS COUNT=190 SPACING=5 FILE=atoms.charges
            LAUNCHER ${PRLIMIT} --as=600000000 --
            STDOUT_MATCH "\n Not enough memory for the surface matrix of [0-9]+ tesserae: STOP\n$")
+  # 1600 separate atoms: 96000 tesserae, a matrix of 37 GB for orvu's elimination.
+  bad_case(orvu matrix_too_big ARGS atoms.charges GENERATE make_atoms.cmake
+           GEN_VARS COUNT=1600 SPACING=5 FILE=atoms.charges LAUNCHER ${PRLIMIT} --as=4000000000 --
+           STDOUT_MATCH "\n  Work arrays of COSMO could not be allocated\n$"
+           STDERR_MATCH "^  Work arrays of COSMO could not be allocated\n$")
   bad_case(zol surface_matrix_too_big ARGS -m water.charges -q cm5 -i matrix.kw ${wcopy} matrix.kw
            UNPACK surface/matrix_cut.tar.gz GENERATE grow.cmake
            GEN_VARS FILE=MATRIX_CUT.SURF SIZE=1152432848 LAUNCHER ${PRLIMIT} --as=600000000 --

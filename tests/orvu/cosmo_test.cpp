@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -158,6 +159,32 @@ TEST_F(Cosmo, WorkArraysThatCannotBeObtainedStop) {
     EXPECT_THROW(energy({"ion.charges"}), support::Stop) << countdown;
     support::TextOut::out().flush();
     (void)testing::internal::GetCapturedStdout();
+  }
+}
+
+// A surface of over 1000 tesserae, whose matrix is built on several threads: refused threads
+// leave the same charges and energy.
+TEST_F(Cosmo, RefusedThreadsLeaveTheSameEnergy) {
+  std::vector<std::string> atoms;
+  for (int i = 0; i < 18; ++i) {
+    char x[8];
+    atoms.push_back("  1 " + std::string(x, std::to_chars(x, x + sizeof x, 10 * i).ptr) + " 0 0");
+  }
+  build(write_charges("h18.charges", atoms, "  0.1000 -0.1000  0.2000\n  0.3000"));
+  ASSERT_GE(orvu::gepol.np, 1024);
+  std::vector<float> want_q;
+  const float want = energy({"h18.charges"}, &want_q);
+  const orvu::Chargegeoms& c = orvu::chargegeoms;
+  for (rlim_t limit : {1, 3}) {
+    auto child = [&] {
+      if (!orvu_test::limit_threads(limit)) std::_Exit(0);
+      std::vector<float> q(orvu::gepol.np);
+      float e = 0;
+      orvu::cosmo_energy("mol", c.natom, c.x.data(), c.y.data(), c.z.data(), c.cha.data(),
+                         orvu::gepol.np, q.data(), e);
+      std::_Exit(std::memcmp(&e, &want, sizeof e) == 0 && q == want_q ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "") << "limit " << limit;
   }
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -63,5 +65,13 @@ class OrvuState : public ::testing::Test {
   }
   static inline std::string last_output;
 };
+
+// For a death test's child: limits the threads it may start (an unprivileged user under
+// RLIMIT_NPROC); false when the limit cannot be set here.
+inline bool limit_threads(rlim_t limit) {
+  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return false;
+  const rlimit rl{limit, limit};
+  return setrlimit(RLIMIT_NPROC, &rl) == 0;
+}
 
 }  // namespace orvu_test

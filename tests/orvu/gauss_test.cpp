@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace {
 
 using orvu_test::gauss_plain;
+using orvu_test::limit_threads;
 
 std::vector<float> random_matrix(int n, unsigned seed, bool dominant) {
   std::mt19937 gen(seed);
@@ -75,6 +77,24 @@ TEST(Gauss, EmptySystemWritesNothing) {
   float x = 42.0f;
   orvu::gauss(nullptr, nullptr, &x, 0, 1);
   EXPECT_EQ(x, 42.0f);
+}
+
+// Threads the system refuses, all or some: the solve goes on with those it has, to the same bits.
+TEST(GaussDeathTest, RefusedThreadsLeaveTheSameSolution) {
+  const int n = 600;
+  const std::vector<float> a = random_matrix(n, 11, false);
+  const std::vector<float> b(a.begin() + n, a.begin() + 2 * n);
+  std::vector<float> want;
+  ASSERT_TRUE(gauss_plain(a, b, want, n));
+  for (rlim_t limit : {1, 2, 3}) {
+    auto child = [&] {
+      if (!limit_threads(limit)) std::_Exit(0);
+      std::vector<float> work = a, x(n);
+      orvu::gauss(work.data(), b.data(), x.data(), n, 4);
+      std::_Exit(same_bits(want, x) ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "") << "limit " << limit;
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
@@ -283,6 +284,19 @@ TEST(RunMainDeathTest, LostStandardOutputIsARunError) {
         }));
       },
       testing::ExitedWithCode(2), "standard output");
+}
+
+// A failed write may drop a cut file of its own, but never a device named as its destination.
+TEST(TextOut, FailedWriteLeavesADeviceInPlace) {
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full device";
+  support::TextOut full("/dev/full");
+  EXPECT_THROW(
+      {
+        for (int k = 0; k < 100000; ++k) support::write(full, "(A)", {"a line of text"});
+        full.close();
+      },
+      support::RunError);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 }  // namespace

@@ -179,6 +179,20 @@ TEST(AddedSpheres, ShellPromotesHiddenSpheresStrictlyNearVisibleOnes) {
   EXPECT_EQ(S().iuse[5], surf::kVisible);
 }
 
+TEST(AddedSpheres, NegativeRadiusCandidateInsideAnObstacleIsRefused) {
+  leaves(3);
+  // Probe 0.55 and RMIN -0.3: the bridge of the pair has radius about -0.1 at x = 2, where a
+  // zero-area sphere of radius 0.05 sits. The bridge lies inside it and is no larger: refused,
+  // with or without the distance shortcut (which reads negative radius sums as no contact).
+  for (const bool quick : {true, false}) {
+    QuickSearches q(quick);
+    load<Z>({{0, 0, 0, 1.5}, {4, 0, 0, 1.5}, {2, 0, 0, 0.05, surf::kZeroArea}});
+    std::int32_t ns = 3;
+    surf::crea(3, ns, -0.3, 0.8, 0.55, false, 3);
+    EXPECT_EQ(ns, 3) << quick;
+  }
+}
+
 // 997 atoms of zero radius, then a bridged pair: the bridge is sphere 1000, the next
 // generation's first candidate would be the 1001st.
 TEST(AddedSpheres, CreaStopsAtTheThousandAndFirstSphere) {

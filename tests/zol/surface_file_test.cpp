@@ -287,4 +287,10 @@ TEST_F(SurfaceFileTest, MissingMatrixIsNotWrittenFromOutsideTheStore) {
   EXPECT_THROW(write(), support::RunError);
 }
 
+TEST_F(SurfaceFileTest, FailedWriteLeavesADeviceInPlace) {
+  if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full device";
+  EXPECT_THROW(zol::write_surface("/dev/full", kN, kP, 1, 1), support::RunError);
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
 }  // namespace
