@@ -44,7 +44,7 @@ double get_f64(const unsigned char* p) {
   return std::bit_cast<double>(u);
 }
 
-void swap_f64(double* v, std::size_t n) {
+[[maybe_unused]] void swap_f64(double* v, std::size_t n) {
   for (std::size_t k = 0; k < n; ++k) {
     unsigned char b[8];
     std::memcpy(b, v + k, 8);

@@ -43,7 +43,8 @@ class OrvuState : public ::testing::Test {
   // Writes a charges file of the given atoms (Z x y z) and charges into the test's scratch.
   static std::string write_charges(const std::string& name, const std::vector<std::string>& atoms,
                                    const std::string& charges) {
-    std::string path = ::testing::TempDir() + name;
+    // One name per process: ctest runs the test cases side by side.
+    std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "_" + name;
     std::ofstream f(path);
     f << "test molecule\nAtomic coordinates\n";
     for (const std::string& a : atoms) f << a << "\n";

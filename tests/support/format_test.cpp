@@ -1,6 +1,7 @@
 #include "support/format.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -237,7 +238,7 @@ TEST(Format, MisusedFormatIsARunError) {
 }
 
 TEST(TextOut, WritesFileWithLineEnds) {
-  std::string path = testing::TempDir() + "textout_test.txt";
+  std::string path = testing::TempDir() + "textout_test_" + std::to_string(::getpid()) + ".txt";
   {
     support::TextOut f(path);
     support::write(f, "(1x,a,F7.3)", {"x", 1.5});

@@ -1,6 +1,7 @@
 #include "surface/radii.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -71,7 +72,7 @@ TEST(Radii, SetsScalesAndReplacements) {
 
 // The keyword file's lines are upper-cased, so a lower-case set name selects its set.
 TEST(Radii, SetNameFromTheKeywordFile) {
-  const std::string path = testing::TempDir() + "radii_rs.kw";
+  const std::string path = testing::TempDir() + "radii_rs_" + std::to_string(::getpid()) + ".kw";
   {
     std::ofstream f(path);
     f << " radii=rs\n";

@@ -6,8 +6,9 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-# ion: element, atomic number, charge, charge model, radius in hundredths of an angstrom (Na
-# keeps its base radius, Cl takes its default set's, both as large ions give |E| near 70-95).
+# ion: element, atomic number, charge, charge model, radius in hundredths of an angstrom. Na
+# has no entry in the default radius set and keeps its base radius, Cl takes the set's; |E| of
+# 72 and 94 makes 0.1% far coarser than the last printed digit.
 set(ions "Na|11|1.0|XCM5|227" "Cl|17|-1.0|ICM5|175" "Na|11|1.0|ICM5|227" "Cl|17|-1.0|XCM5|175")
 
 set(failed "")

@@ -18,7 +18,7 @@ macro(fail msg)
   string(APPEND failed "${msg}\n")
 endmacro()
 
-# Runs zol on MOL with charge model q, solvent s and the keyword line kw; sets out and rc.
+# Runs zol on MOL with charge model q, solvent s and the keyword line kw; sets out.
 function(run_zol q s kw)
   file(WRITE ${WORK}/kw " ${kw}\n")
   execute_process(COMMAND ${PROGRAM} -m ${MOL} -q ${q} -s ${s} -i kw WORKING_DIRECTORY ${WORK}
