@@ -536,8 +536,8 @@ void free_real(std::string& out, T v, int sig, int fixed_w, int trail) {
   char buf[64];
   bool neg = std::signbit(v);
   if (v == 0) {
+    // Zero has one layout, whatever its sign bit.
     std::size_t n = 0;
-    if (neg) buf[n++] = '-';
     buf[n++] = '0';
     buf[n++] = '.';
     std::memset(buf + n, '0', static_cast<std::size_t>(sig - 1));

@@ -215,7 +215,7 @@ TEST(Format, FreeFormRecords) {
       {{123456789.0f}, "   123456792.    "},
       {{1e9f}, "   1.00000000E+09"},
       {{-3e20f}, "  -3.00000006E+20"},
-      {{-0.0f}, "  -0.00000000    "},
+      {{-0.0f}, "   0.00000000    "},
       {{"a", "b", 1.0f, "c"}, " ab   1.00000000     c"},
       {{" Dielectric constant eps=", 78.36f, " is read from the command line"},
        "  Dielectric constant eps=   78.3600006      is read from the command line"},
