@@ -59,6 +59,7 @@ int main(int argc, char** argv) try {
   std::printf("%6s %12s %10s %8s  %s\n", "repeat", "build+inv s", "restore s", "ratio",
               "load (1, 5, 15 min)");
   std::vector<double> ratios;
+  double best_build = 1e300, best_restore = 1e300;
   for (int k = 1; k <= repeats; ++k) {
     const Run b = run_zol(zol, base, dir);
     const Run r = run_zol(zol, with("restore.kw"), dir);
@@ -69,13 +70,18 @@ int main(int argc, char** argv) try {
       return 1;
     }
     ratios.push_back(r.seconds / b.seconds);
+    best_build = std::min(best_build, b.seconds);
+    best_restore = std::min(best_restore, r.seconds);
     std::printf("%6d %12.3f %10.3f %8.4f  %s\n", k, b.seconds, r.seconds, r.seconds / b.seconds,
                 load().c_str());
     std::fflush(stdout);
   }
   std::sort(ratios.begin(), ratios.end());
-  std::printf("\nrestore / (build + invert): best %.4f, median %.4f (target at most 0.05)\n",
-              ratios.front(), ratios[ratios.size() / 2]);
+  std::printf(
+      "\nrestore / (build + invert): best %.4f, median %.4f, fastest restore / fastest "
+      "build %.4f (%.3f s / %.3f s; target at most 0.05)\n",
+      ratios.front(), ratios[ratios.size() / 2], best_restore / best_build, best_restore,
+      best_build);
   return 0;
 } catch (const std::exception& e) {
   std::fprintf(stderr, "surface_restore_bench: %s\n", e.what());

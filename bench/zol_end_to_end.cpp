@@ -35,6 +35,7 @@ int main(int argc, char** argv) try {
   std::printf("%6s %10s %10s %8s %10s  %s\n", "repeat", "bare s", "zol s", "ratio", "peak MB",
               "load (1, 5, 15 min)");
   std::vector<double> ratios;
+  double best_bare = 1e300, best_zol = 1e300;
   long rss_kb = 0;
   std::string first;
   for (int k = 1; k <= repeats; ++k) {
@@ -47,6 +48,8 @@ int main(int argc, char** argv) try {
     if (k == 1) first = stable(z.out);
     if (stable(z.out) != first) std::printf("zol's output changed between runs\n");
     ratios.push_back(z.seconds / bare);
+    best_bare = std::min(best_bare, bare);
+    best_zol = std::min(best_zol, z.seconds);
     rss_kb = std::max(rss_kb, z.max_rss_kb);
     std::printf("%6d %10.3f %10.3f %8.3f %10.1f  %s\n", k, bare, z.seconds, z.seconds / bare,
                 z.max_rss_kb / 1024.0, load().c_str());
@@ -54,8 +57,10 @@ int main(int argc, char** argv) try {
   }
   std::sort(ratios.begin(), ratios.end());
   const double limit_mb = (8.0 * np * np + 100e6) / (1024.0 * 1024.0);
-  std::printf("\nzol / bare inversion: best %.3f, median %.3f (target at most 1.10)\n",
-              ratios.front(), ratios[ratios.size() / 2]);
+  std::printf(
+      "\nzol / bare inversion: best %.3f, median %.3f, fastest zol / fastest bare %.3f "
+      "(%.3f s / %.3f s; target at most 1.10)\n",
+      ratios.front(), ratios[ratios.size() / 2], best_zol / best_bare, best_zol, best_bare);
   std::printf("zol peak resident %.1f MB, 8*np^2 + 100 MB = %.1f MB: %s\n", rss_kb / 1024.0,
               limit_mb, rss_kb / 1024.0 <= limit_mb ? "within" : "ABOVE");
 

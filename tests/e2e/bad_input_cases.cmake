@@ -174,6 +174,14 @@ bad_case(orvu atoms_10000 ARGS atoms.charges GENERATE make_atoms.cmake
          STDOUT_MATCH "\n Number of atoms in the solute \\*\\*\\*\\*\n.*\n\\*\\*\\*\\* C  .*tesserae[^\n]*\n$"
          STDERR_MATCH "^([^\n]*tesserae[^\n]*\n)?$")
 
+# orvu's numeric command-line values.
+set(ocopy SETUP_COPY ${PROJECT_SOURCE_DIR}/examples/water.charges)
+bad_case(orvu eps_overflow ARGS water.charges -EPS 1e999 ${ocopy} STATUS 2
+         STDERR_MATCH "^orvu: run-time error: -EPSILON value: malformed real \"1e999\" for item 1\n$")
+bad_case(orvu eps_zero ARGS water.charges -EPS 0 ${ocopy}
+         STDOUT_MATCH "\n COSMO electrostatic energy =      Infinity kcal/mol\n.*${orvu_done}")
+bad_case(orvu xprefac_nan ARGS water.charges -XPREFAC NaN ${ocopy} STDOUT_MATCH "${orvu_done}")
+
 # A directory given as the charges file.
 bad_case(zol directory ARGS -m . -q cm5 STATUS 2 STDERR_MATCH "^zol: run-time error: \\.")
 bad_case(orvu directory ARGS . STATUS 2 STDERR_MATCH "^orvu: run-time error: \\.")
