@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,15 +33,22 @@ int main(int argc, char** argv) try {
   }
   std::printf("np %d, surface build alone %.3f s\n\n", np, build.seconds);
 
-  std::printf("%6s %10s %10s %8s %10s  %s\n", "repeat", "bare s", "zol s", "ratio", "peak MB",
-              "load (1, 5, 15 min)");
-  std::vector<double> ratios;
+  std::printf("%6s %10s %10s %10s %10s %8s %10s  %s\n", "repeat", "bare s", "zol s", "zol inv s",
+              "zol rest s", "ratio", "peak MB", "load (1, 5, 15 min)");
+  std::vector<double> ratios, beside;
   double best_bare = 1e300, best_zol = 1e300;
   long rss_kb = 0;
   std::string first;
   for (int k = 1; k <= repeats; ++k) {
     const double bare = bare_inversion(np);
-    const Run z = run_zol(zol, {"-m", solute, "-q", "cm5"}, scratch.path());
+    const auto times = scratch.path() / "inversion.times";
+    std::filesystem::remove(times);
+    const Run z =
+        run_zol(zol, {"-m", solute, "-q", "cm5"}, scratch.path(),
+                {"LD_PRELOAD=" INVERSION_TIMER, "ZOL_BENCH_INVERSION_TIMES=" + times.string()});
+    double own = 0;
+    std::ifstream in(times);
+    for (double t; in >> t;) own += t;
     if (z.status != 0 || z.out.find("Free solvation energy") == std::string::npos) {
       std::printf("zol failed (status %d):\n%s", z.status, z.out.c_str());
       return 1;
@@ -48,19 +56,25 @@ int main(int argc, char** argv) try {
     if (k == 1) first = stable(z.out);
     if (stable(z.out) != first) std::printf("zol's output changed between runs\n");
     ratios.push_back(z.seconds / bare);
+    beside.push_back((bare + z.seconds - own) / bare);
     best_bare = std::min(best_bare, bare);
     best_zol = std::min(best_zol, z.seconds);
     rss_kb = std::max(rss_kb, z.max_rss_kb);
-    std::printf("%6d %10.3f %10.3f %8.3f %10.1f  %s\n", k, bare, z.seconds, z.seconds / bare,
-                z.max_rss_kb / 1024.0, load().c_str());
+    std::printf("%6d %10.3f %10.3f %10.3f %10.3f %8.3f %10.1f  %s\n", k, bare, z.seconds, own,
+                z.seconds - own, z.seconds / bare, z.max_rss_kb / 1024.0, load().c_str());
     std::fflush(stdout);
   }
   std::sort(ratios.begin(), ratios.end());
+  std::sort(beside.begin(), beside.end());
   const double limit_mb = (8.0 * np * np + 100e6) / (1024.0 * 1024.0);
   std::printf(
       "\nzol / bare inversion: best %.3f, median %.3f, fastest zol / fastest bare %.3f "
       "(%.3f s / %.3f s; target at most 1.10)\n",
       ratios.front(), ratios[ratios.size() / 2], best_zol / best_bare, best_zol, best_bare);
+  // The load slows the inversion in one run more than in the other; what zol spends beside its
+  // own inversion, added to the bare one, gives the ratio without that noise.
+  std::printf("(bare + zol beside its own inversion) / bare: best %.3f, median %.3f\n",
+              beside.front(), beside[beside.size() / 2]);
   std::printf("zol peak resident %.1f MB, 8*np^2 + 100 MB = %.1f MB: %s\n", rss_kb / 1024.0,
               limit_mb, rss_kb / 1024.0 <= limit_mb ? "within" : "ABOVE");
 

@@ -77,9 +77,10 @@ struct Run {
   std::string out;  // standard output
 };
 
-// Runs zol with args in dir, standard output kept, standard error to the same file.
+// Runs zol with args in dir, standard output kept, standard error to the same file; env holds
+// NAME=value settings added to the child's environment.
 inline Run run_zol(const std::string& zol, const std::vector<std::string>& args,
-                   const std::filesystem::path& dir) {
+                   const std::filesystem::path& dir, const std::vector<std::string>& env = {}) {
   const auto out_path = dir / "zol.out";
   Run r;
   std::fflush(nullptr);  // else the child's freopen writes our buffered output once more
@@ -91,6 +92,7 @@ inline Run run_zol(const std::string& zol, const std::vector<std::string>& args,
     argv.push_back(const_cast<char*>(zol.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    for (const auto& e : env) putenv(const_cast<char*>(e.c_str()));
     if (chdir(dir.c_str()) != 0 || !std::freopen(out_path.c_str(), "w", stdout) ||
         dup2(fileno(stdout), 2) < 0)
       _exit(127);
