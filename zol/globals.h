@@ -2,9 +2,14 @@
 // written by the routines named beside it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "surface/config.h"
@@ -33,10 +38,39 @@ struct Dens {
 };
 inline Dens dens;
 
+// Allocates like std::allocator but leaves elements made without a value uninitialised, so
+// that resizing the matrix store does not zero np*np values on one thread just before amatx or
+// the surface file overwrites them all.
+template <class T>
+struct NoInit : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = NoInit<U>;
+  };
+  NoInit() = default;
+  template <class U>
+  NoInit(const NoInit<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+
+using MatrixStore = std::vector<double, NoInit<double>>;
+
+// The store against plain values, element by element.
+inline bool operator==(const MatrixStore& a, const std::vector<double>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end());
+}
+
 // The surface matrix of the np tesserae and then its inverse, column by column with leading
 // dimension np (0-based: element (i, j), 1-based, at a[(j - 1) * np + (i - 1)]).
 struct Tempx {
-  std::vector<double> a;
+  MatrixStore a;
   std::vector<double> work;
   std::vector<std::int32_t> ipiv;
 };

@@ -1,6 +1,7 @@
 #include "zol/surface_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <cstdio>
@@ -8,7 +9,13 @@
 #include <filesystem>
 #include <new>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "support/errors.h"
 #include "zol/globals.h"
@@ -166,6 +173,59 @@ class Reader {
     if (std::fseek(f_, here, SEEK_SET) != 0) fail(8, sys_error("seek failed", errno));
     return end < here ? -1 : std::int64_t{end} - here;
   }
+  // n values of a record into a, from the current position; leaves the stream after them.
+  void values(int rec, double* a, std::size_t n) {
+#ifndef _WIN32
+    // Blocks read side by side: the copy out of the page cache and the first touch of a fresh
+    // store of a large matrix take several times longer on one core.
+    const off_t base = ftello(f_);
+    if (base >= 0 && n >= 4 * kBlock) {
+      const int fd = fileno(f_);
+      const std::size_t blocks = (n + kBlock - 1) / kBlock;
+      const std::size_t workers =
+          std::min<std::size_t>(blocks, std::max(1u, std::thread::hardware_concurrency()));
+      std::atomic<std::size_t> next{0};
+      std::atomic<int> error{0};  // errno of a failed read, -1 for an early end of file
+      auto work = [&] {
+        for (std::size_t b; (b = next++) < blocks && !error;) {
+          const std::size_t k = b * kBlock, m = std::min(kBlock, n - k);
+          auto* p = reinterpret_cast<unsigned char*>(a + k);
+          for (std::size_t done = 0; done < 8 * m;) {
+            const ssize_t r =
+                pread(fd, p + done, 8 * m - done, base + static_cast<off_t>(8 * k + done));
+            if (r <= 0) {
+              if (r < 0 && errno == EINTR) continue;
+              error = r < 0 ? (errno ? errno : EIO) : -1;
+              return;
+            }
+            done += static_cast<std::size_t>(r);
+          }
+          if constexpr (!kLittle) swap_f64(a + k, m);
+        }
+      };
+      std::vector<std::thread> pool;
+      for (std::size_t t = 1; t < workers; ++t) {
+        try {
+          pool.emplace_back(work);
+        } catch (const std::system_error&) {
+          break;  // fewer helpers; this thread reads what is left
+        }
+      }
+      work();
+      for (auto& t : pool) t.join();
+      if (error > 0) fail(rec, sys_error("read error", error));
+      if (error < 0) fail(rec, "end of file");
+      if (fseeko(f_, base + static_cast<off_t>(8 * n), SEEK_SET) != 0)
+        fail(rec, sys_error("seek failed", errno));
+      return;
+    }
+#endif
+    for (std::size_t k = 0; k < n; k += kBlock) {
+      std::size_t m = std::min(kBlock, n - k);
+      bytes(rec, a + k, 8 * m);
+      if constexpr (!kLittle) swap_f64(a + k, m);
+    }
+  }
   std::vector<unsigned char> record(int rec, std::int64_t need) {
     std::int32_t n = open_record(rec, need);
     std::vector<unsigned char> b(static_cast<std::size_t>(need));
@@ -280,18 +340,13 @@ void read_surface(const std::string& path, std::int32_t max_natom, std::int32_t&
   if (left >= 0 && left < std::int64_t{len} + 4) r.fail(8, "end of file");
   try {
     // Only the run's own np*np entries: release the old store before taking the new one.
-    std::vector<double>().swap(tempx.a);
+    MatrixStore().swap(tempx.a);
     tempx.a.resize(nn);
   } catch (const std::bad_alloc&) {
     throw support::RunError(path, "the surface matrix of " + std::to_string(p) + " tesserae (" +
                                       std::to_string(mbytes) + " bytes) does not fit in memory");
   }
-  double* a = tempx.a.data();
-  for (std::size_t k = 0; k < nn; k += kBlock) {
-    std::size_t m = std::min(kBlock, nn - k);
-    r.bytes(8, a + k, 8 * m);
-    if constexpr (!kLittle) swap_f64(a + k, m);
-  }
+  r.values(8, tempx.a.data(), nn);
   r.close_record(8, len, mbytes);
 
   natom = n;
