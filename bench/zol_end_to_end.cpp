@@ -1,5 +1,5 @@
-// zol end to end on a large solute (about 11400 tesserae) against the bare inversion of a
-// matrix of the same order (DGETRF + DGETRI with the optimal work array), taken in turn in one
+// zol end to end on a large solute (about 11400 tesserae) against the bare inversion of its
+// own surface matrix (DGETRF + DGETRI with the optimal work array), taken in turn in one
 // run so that both see the same load; with zol's peak memory against 8*np^2 bytes + 100 MB and
 // the wall time of zol on every shipped example.
 //   zol_end_to_end_bench [repeats (3)] [solute] [zol]
@@ -12,7 +12,41 @@
 #include <string>
 #include <vector>
 
+#include "support/text.h"
+#include "surface/cgepol.h"
+#include "zol/globals.h"
+#include "zol/interfaces.h"
 #include "zol_run.h"
+
+namespace {
+
+// zol's own surface matrix of the solute in tempx, built here with zol's report muted; returns
+// its order.
+std::int32_t surface_matrix(const std::string& solute) {
+  std::fflush(stdout);
+  const int saved = dup(1), null = open("/dev/null", O_WRONLY);
+  if (saved < 0 || null < 0 || dup2(null, 1) < 0) throw std::runtime_error("cannot mute zol");
+  close(null);
+  std::int32_t natom = 0, np = 0, ns = 0;
+  bool done = false;
+  try {
+    double area = 0, volume = 0;
+    zol::solvent.qtype = support::pad("CM5", 20);
+    zol::radii[87] = zol::radii[88] = 3.0;
+    zol::read_charges(solute, natom);
+    surf::cgepol(np, area, volume, natom, ns);
+    zol::amatx(np);
+    done = true;
+  } catch (...) {
+  }
+  std::fflush(stdout);
+  dup2(saved, 1);
+  close(saved);
+  if (!done) throw std::runtime_error("no surface matrix for " + solute);
+  return np;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) try {
   using namespace zolbench;
@@ -32,6 +66,10 @@ int main(int argc, char** argv) try {
     return 1;
   }
   std::printf("np %d, surface build alone %.3f s\n\n", np, build.seconds);
+  if (surface_matrix(solute) != np) {
+    std::printf("the surface built here differs from zol's\n");
+    return 1;
+  }
 
   std::printf("%6s %10s %10s %10s %10s %8s %10s  %s\n", "repeat", "bare s", "zol s", "zol inv s",
               "zol rest s", "ratio", "peak MB", "load (1, 5, 15 min)");
@@ -40,7 +78,8 @@ int main(int argc, char** argv) try {
   long rss_kb = 0;
   std::string first;
   for (int k = 1; k <= repeats; ++k) {
-    const double bare = bare_inversion(np);
+    zol::amatx(np);  // a fresh A for every repeat, made in place like zol's
+    const double bare = invert(zol::tempx.a.data(), np);
     const auto times = scratch.path() / "inversion.times";
     std::filesystem::remove(times);
     const Run z =

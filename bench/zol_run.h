@@ -1,20 +1,19 @@
 // Shared by the zol benchmarks that time the built program: the machine and BLAS in use, runs
-// of zol in a scratch folder with their wall time and peak memory, and a bare inversion of the
-// same order for comparison.
+// of zol in a scratch folder with their wall time and peak memory, and a bare inversion for
+// comparison.
 #pragma once
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -144,36 +143,18 @@ inline std::int32_t build_only(const std::string& zol, const std::string& solute
   return n.empty() ? -1 : std::atoi(n.c_str());
 }
 
-// DGETRF and DGETRI (after its workspace query) of a surface-like matrix of order n: points
-// spread evenly over a sphere, 1/r off the diagonal. Filling is not timed.
-inline double bare_inversion(int n) {
-  const std::size_t nn = static_cast<std::size_t>(n) * static_cast<std::size_t>(n);
-  std::unique_ptr<double[]> a(new double[nn]);
-  std::vector<double> x(n), y(n), z(n);
-  const double pi = 3.14159265358979323846, ap = 0.25, golden = pi * (3 - std::sqrt(5.0));
-  const double r = std::sqrt(n * ap / (4 * pi));
-  for (int k = 0; k < n; ++k) {
-    const double h = 1 - 2 * (k + 0.5) / n, rho = std::sqrt(1 - h * h);
-    x[k] = r * rho * std::cos(golden * k);
-    y[k] = r * rho * std::sin(golden * k);
-    z[k] = r * h;
-  }
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      const double dx = x[i] - x[j], dy = y[i] - y[j], dz = z[i] - z[j];
-      a[static_cast<std::size_t>(j) * n + i] =
-          i == j ? 2.0060708902921403 / std::sqrt(ap)
-                 : 0.529177249 / std::sqrt((dx * dx + dy * dy) + dz * dz);
-    }
+// DGETRF and DGETRI (after its workspace query) of the matrix a of order n, in place; the
+// seconds they take.
+inline double invert(double* a, int n) {
   std::vector<int> ipiv(n);
   int info = 0, query = -1;
   double optimal = 0;
   const auto t0 = std::chrono::steady_clock::now();
-  dgetrf_(&n, &n, a.get(), &n, ipiv.data(), &info);
-  dgetri_(&n, a.get(), &n, ipiv.data(), &optimal, &query, &info);
+  dgetrf_(&n, &n, a, &n, ipiv.data(), &info);
+  dgetri_(&n, a, &n, ipiv.data(), &optimal, &query, &info);
   int lwork = std::max(n, static_cast<int>(optimal));
   std::vector<double> work(static_cast<std::size_t>(lwork));
-  dgetri_(&n, a.get(), &n, ipiv.data(), work.data(), &lwork, &info);
+  dgetri_(&n, a, &n, ipiv.data(), work.data(), &lwork, &info);
   const double t = seconds_since(t0);
   if (info != 0) throw std::runtime_error("bare inversion failed, info " + std::to_string(info));
   return t;
