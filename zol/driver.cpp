@@ -131,7 +131,8 @@ void parg(int argc, char** argv, std::string& file, std::string& keyfile, std::s
 
 void zol_main(int argc, char** argv) {
   support::print("(/10x,a/10x,a)",
-                 {"Program ZOL. Solvation free energies from surface screening charges.", "Test version. August, 2019"});
+                 {"Program ZOL. Solvation free energies from surface screening charges.",
+                  "Test version. August, 2019"});
   std::string date;
   datex(date);
   support::print("(/1X,2A)", {date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4),

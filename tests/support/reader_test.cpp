@@ -19,7 +19,8 @@ class TempFile {
  public:
   explicit TempFile(const std::string& bytes) {
     static int n = 0;
-    path_ = testing::TempDir() + "reader_test_" + std::to_string(::getpid()) + "_" + std::to_string(n++) + ".txt";
+    path_ = testing::TempDir() + "reader_test_" + std::to_string(::getpid()) + "_" +
+            std::to_string(n++) + ".txt";
     std::FILE* f = std::fopen(path_.c_str(), "wb");
     std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::fclose(f);
