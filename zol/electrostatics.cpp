@@ -55,6 +55,45 @@ void parallel_blocks(std::int32_t n, std::int32_t min_block, const Body& body) {
   for (auto& t : pool) t.join();
 }
 
+// OpenBLAS's thread count, where the library is OpenBLAS (the reference LAPACK of the Windows
+// build has none of this).
+#if defined(__GNUC__) && !defined(_WIN32)
+extern "C" int openblas_get_num_threads(void) __attribute__((weak));
+extern "C" void openblas_set_num_threads(int) __attribute__((weak));
+#endif
+
+// A small factorisation gains nothing from many threads, and when the machine is busy
+// OpenBLAS's threads wait for one another many times longer than the work takes (an order of
+// 400 took seconds on 15 threads of a loaded machine, milliseconds on one). So the library's
+// own count (or the user's OPENBLAS_NUM_THREADS) is used only from orders where the work pays
+// for it: one thread per 256 rows at most.
+class BlasThreadsFor {
+ public:
+  explicit BlasThreadsFor(int n) {
+#if defined(__GNUC__) && !defined(_WIN32)
+    if (openblas_get_num_threads == nullptr || openblas_set_num_threads == nullptr) return;
+    saved_ = openblas_get_num_threads();
+    const int wanted = std::clamp(n / 256, 1, std::max(saved_, 1));
+    if (wanted < saved_)
+      openblas_set_num_threads(wanted);
+    else
+      saved_ = 0;
+#else
+    (void)n;
+#endif
+  }
+  ~BlasThreadsFor() {
+#if defined(__GNUC__) && !defined(_WIN32)
+    if (saved_ > 0) openblas_set_num_threads(saved_);
+#endif
+  }
+  BlasThreadsFor(const BlasThreadsFor&) = delete;
+  BlasThreadsFor& operator=(const BlasThreadsFor&) = delete;
+
+ private:
+  [[maybe_unused]] int saved_ = 0;
+};
+
 [[noreturn]] void no_memory(std::int32_t np) {
   support::print("(/1x,a,i0,a)",
                  {"Not enough memory for the surface matrix of ", np, " tesserae: STOP"});
@@ -110,6 +149,7 @@ void ainv(std::int32_t np) {
     const int n = np;
     double* a = tempx.a.data();
     int* ipiv = tempx.ipiv.data();
+    BlasThreadsFor threads(n);
     dgetrf_(&n, &n, a, &n, ipiv, &info);
     // DGETRI runs blocked only with a work array of the size it asks for.
     double optimal = 0;
