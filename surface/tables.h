@@ -35,6 +35,18 @@ struct Pun {
   std::array<real, C::mp + 1> xp{}, yp{}, zp{}, ap{};
 };
 
+// Copies tessera from into slot to, every field: the tables are compacted in place.
+template <class C>
+void move_tessera(Pun<C>& t, std::int32_t from, std::int32_t to) {
+  t.ito[to] = t.ito[from];
+  t.iso[to] = t.iso[from];
+  t.isa[to] = t.isa[from];
+  t.xp[to] = t.xp[from];
+  t.yp[to] = t.yp[from];
+  t.zp[to] = t.zp[from];
+  t.ap[to] = t.ap[from];
+}
+
 template <class C>
 struct Poli {
   using real = typename C::real;

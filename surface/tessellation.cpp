@@ -374,14 +374,7 @@ void assign1(std::int32_t& np, std::int32_t natom, bool hidden, bool progress) {
   if (!hidden) return;
   std::int32_t n = 0;
   for (std::int32_t k = 1; k <= np; ++k) {
-    const std::int32_t to = k - n;
-    t.ito[to] = t.ito[k];
-    t.iso[to] = t.iso[k];
-    t.isa[to] = t.isa[k];
-    t.xp[to] = t.xp[k];
-    t.yp[to] = t.yp[k];
-    t.zp[to] = t.zp[k];
-    t.ap[to] = t.ap[k];
+    move_tessera(t, k, k - n);
     // A tessera no atom could take (isa 0) has no sphere state to read: it is kept.
     const std::int32_t a = t.isa[k];
     if (a < 1) continue;

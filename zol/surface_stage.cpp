@@ -98,14 +98,7 @@ void c1rem(std::int32_t& np, double x, double y, double z, double r) {
         continue;
       }
       xyz_line(kept, "(a,4F8.3)", " He", k);
-      const std::int32_t to = k - c;
-      pun.xp[to] = pun.xp[k];
-      pun.yp[to] = pun.yp[k];
-      pun.zp[to] = pun.zp[k];
-      pun.ap[to] = pun.ap[k];
-      pun.iso[to] = pun.iso[k];
-      pun.ito[to] = pun.ito[k];
-      pun.isa[to] = pun.isa[k];
+      surf::move_tessera(pun, k, k - c);
     }
     kept.close();
     removed.close();
