@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/machine.h"
 #include "gauss_plain.h"
 #include "orvu/orvu.h"
 
@@ -30,6 +31,9 @@ void openblas_set_num_threads(int n);
 }
 
 namespace {
+
+using bench::cpu_model;
+using bench::seconds_since;
 
 // A surface-like matrix: a strong diagonal and 1/r couplings between points on a sphere.
 std::vector<float> system_matrix(int n) {
@@ -53,21 +57,6 @@ std::vector<float> system_matrix(int n) {
     }
   }
   return m;
-}
-
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-std::string cpu_model() {
-  std::ifstream in("/proc/cpuinfo");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("model name", 0) == 0) {
-      const auto colon = line.find(':');
-      return colon == std::string::npos ? line : line.substr(colon + 2);
-    }
-  return "unknown";
 }
 
 // Solves with SGETRF + SGETRS; the matrix is symmetric, so its row-major store is also the

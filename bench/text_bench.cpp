@@ -4,14 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/machine.h"
 #include "support/format.h"
 #include "support/reader.h"
 
 namespace {
 
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench::seconds_since;
 
 }  // namespace
 

@@ -20,12 +20,17 @@
 #include <thread>
 #include <vector>
 
+#include "bench/machine.h"
 #include "zol/lapack.h"
 
 extern "C" char* openblas_get_config(void);
 extern "C" int openblas_get_num_threads(void);
 
 namespace zolbench {
+
+using bench::cpu_model;
+using bench::load;
+using bench::seconds_since;
 
 // The arguments that are not options: a run of every benchmark may pass options meant for
 // the others (--benchmark_filter=...).
@@ -34,29 +39,6 @@ inline std::vector<std::string> positional(int argc, char** argv) {
   for (int k = 1; k < argc; ++k)
     if (argv[k][0] != '-') a.emplace_back(argv[k]);
   return a;
-}
-
-inline double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-inline std::string load() {
-  double l[3] = {0, 0, 0};
-  if (getloadavg(l, 3) != 3) return "load ?";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "load %.2f %.2f %.2f", l[0], l[1], l[2]);
-  return buf;
-}
-
-inline std::string cpu_model() {
-  std::ifstream in("/proc/cpuinfo");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("model name", 0) == 0) {
-      const auto colon = line.find(':');
-      return colon == std::string::npos ? line : line.substr(colon + 2);
-    }
-  return "unknown";
 }
 
 inline void print_machine() {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/machine.h"
 #include "support/errors.h"
 #include "zol/globals.h"
 #include "zol/interfaces.h"
@@ -15,9 +16,7 @@
 
 namespace {
 
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
+using bench::seconds_since;
 
 }  // namespace
 
