@@ -135,6 +135,8 @@ void orvu_main(int argc, char** argv) {
   getparameters();
   const std::string filename = arguments[1];
   readcargef(filename);
+  // The surface and the elimination are the long part of a run: not for a lost standard output.
+  support::check_output();
   gepol93();
   readvecf();
 
@@ -142,6 +144,7 @@ void orvu_main(int argc, char** argv) {
   check_error(allocate(q, static_cast<std::size_t>(gepol.np)) ? 0 : 1,
               " Array of surface charges q could not be allocated");
   float ecosmo = 0;
+  support::check_output();
   cosmo_energy(filename, chargegeoms.natom, chargegeoms.x.data(), chargegeoms.y.data(),
                chargegeoms.z.data(), chargegeoms.cha.data(), gepol.np, q.data(), ecosmo);
   support::print("(' COSMO electrostatic energy =',F14.3,' kcal/mol')", {ecosmo});

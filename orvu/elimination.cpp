@@ -17,7 +17,8 @@ namespace orvu {
 
 namespace {
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// ThreadSanitizer's run time is not up yet when the clones' resolvers run at load time.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_THREAD__)
 #define ORVU_WIDE_VECTORS __attribute__((target_clones("avx2", "default")))
 #else
 #define ORVU_WIDE_VECTORS
@@ -293,7 +294,11 @@ void gauss(float* a, const float* b_in, float* x, std::int32_t n_in, unsigned th
     bool first = false;
     std::optional<StepBarrier> sync;
     std::atomic<bool> go{false};
-    auto nothing = [] {};
+    // Thread 0 may find the next zero pivot while a late helper is still leaving the last
+    // barrier, so the helpers never read sv.singular: the last thread to arrive copies it
+    // here while every thread waits, and all of them leave at the same step.
+    bool stop = false;
+    auto publish = [&] { stop = sv.singular; };
     auto worker = [&](unsigned t) {
       if (!first) return;
       std::size_t blk = 0;
@@ -310,8 +315,8 @@ void gauss(float* a, const float* b_in, float* x, std::int32_t n_in, unsigned th
           const std::size_t c0 = i2 + width * u / parts, c1 = i2 + width * (u + 1) / parts;
           if (c0 < c1) update_columns(panel, c0, c1);
         }
-        sync->arrive_and_wait(nothing);
-        if (sv.singular) return;
+        sync->arrive_and_wait(publish);
+        if (stop) return;
       }
     };
     auto helper = [&](unsigned t) {

@@ -42,7 +42,9 @@ void readvecf();
 // Screening charges.
 void cosmo_energy(const std::string& filename, std::int32_t natom, const float* x, const float* y,
                   const float* z, const float* cha, std::int32_t np, float* q, float& energy);
-// Solves a x = b for the n x n row-major a; a is overwritten, b is left as passed.
+// Solves a x = b for the n x n row-major a; a is overwritten, b is left as passed. No copy of
+// a is kept to put back: cosmo_energy never reads a afterwards, and a copy would cost np^2
+// floats more at the largest surfaces.
 void gauss(float* a, const float* b, float* x, std::int32_t n);
 // The same with a chosen number of threads (0: all the machine has).
 void gauss(float* a, const float* b, float* x, std::int32_t n, unsigned threads);

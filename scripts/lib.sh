@@ -1,13 +1,15 @@
 # shellcheck shell=bash
 # Shared by the scripts in this folder: sourced, not run.
 # Build folders (relative to the repository root unless absolute):
-#   SOLV_BUILD (build), SOLV_BUILD_ASAN (build-asan), SOLV_BUILD_WIN (build-win).
+#   SOLV_BUILD (build), SOLV_BUILD_ASAN (build-asan), SOLV_BUILD_TSAN (build-tsan),
+#   SOLV_BUILD_WIN (build-win).
 
 set -euo pipefail
 
 SOLV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 SOLV_BUILD=${SOLV_BUILD:-build}
 SOLV_BUILD_ASAN=${SOLV_BUILD_ASAN:-build-asan}
+SOLV_BUILD_TSAN=${SOLV_BUILD_TSAN:-build-tsan}
 SOLV_BUILD_WIN=${SOLV_BUILD_WIN:-build-win}
 SOLV_JOBS=${SOLV_JOBS:-$(nproc)}
 export DEBIAN_FRONTEND=noninteractive
@@ -138,7 +140,7 @@ solv_abs() {
 
 # Configures and builds a folder: solv_build <folder> [cmake options...] [-- targets...]
 solv_build() {
-  local dir opts=() targets=()
+  local dir t opts=() targets=()
   dir=$(solv_abs "$1")
   shift
   while (($#)) && [[ $1 != -- ]]; do

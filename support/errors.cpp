@@ -8,15 +8,30 @@ namespace support {
 
 namespace {
 
-// Output still buffered when the run ends must reach its destination, or the run failed.
-int flushed(const char* program, int status) {
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return status;
-  std::fprintf(stderr, "%s: run-time error: standard output: write failed\n", program);
+int report(const char* program, const RunError& e) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s: run-time error: %s: %s\n", program, e.where().c_str(),
+               e.problem().c_str());
   std::fflush(stderr);
   return 2;
 }
 
+// Output still buffered when the run ends must reach its destination, or the run failed.
+int flushed(const char* program, int status) {
+  try {
+    check_output();
+    return status;
+  } catch (const RunError& e) {
+    return report(program, e);
+  }
+}
+
 }  // namespace
+
+void check_output() {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    throw RunError("standard output", "write failed");
+}
 
 int run_main(const char* program, const std::function<void()>& body) {
   try {
@@ -25,11 +40,7 @@ int run_main(const char* program, const std::function<void()>& body) {
   } catch (const Stop& stop) {
     return flushed(program, stop.status);
   } catch (const RunError& e) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: run-time error: %s: %s\n", program, e.where().c_str(),
-                 e.problem().c_str());
-    std::fflush(stderr);
-    return 2;
+    return report(program, e);
   } catch (const std::bad_alloc&) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: run-time error: out of memory\n", program);

@@ -35,6 +35,11 @@ class RunError : public std::runtime_error {
   std::string what_;
 };
 
+// Flushes standard output and throws the RunError of a lost standard output when it takes no
+// more: called before long work and before any output file, so that neither is done for a
+// report nobody can read. Buffering stays full between the calls.
+void check_output();
+
 // Runs body, turns a Stop into its status and a RunError into the report on standard error and
 // status 2. Standard output is flushed first, so nothing already written is lost.
 int run_main(const char* program, const std::function<void()>& body);

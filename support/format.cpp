@@ -594,7 +594,7 @@ TextOut::TextOut(const std::string& path) : name_(path), owned_(true) {
 }
 
 TextOut::~TextOut() {
-  if (owned_ && f_) std::fclose(f_);
+  if (owned_ && f_) discard();
 }
 
 TextOut& TextOut::out() {
@@ -655,6 +655,13 @@ void TextOut::close() {
     remove_cut_file(name_);
     write_failed(name_);
   }
+}
+
+void TextOut::discard() {
+  if (!owned_) return;
+  if (f_) std::fclose(f_);
+  f_ = nullptr;
+  remove_cut_file(name_);
 }
 
 std::vector<std::string> format_records(std::string_view format, std::span<const Item> items) {

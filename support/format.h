@@ -40,14 +40,16 @@ class Item {
 
 // A text destination: standard output, standard error or a file this program created. Records
 // end with '\n'; the platform's text mode turns that into its own line end (CR LF on Windows).
-// A failed write throws RunError naming the destination.
+// A failed write throws RunError naming the destination. A file is whole only once close() has
+// succeeded: one that fails, or that is left unclosed when an error ends its writing, is removed
+// (a regular file only, never a device or a link standing in its place).
 class TextOut {
  public:
   static TextOut& out();  // standard output
   static TextOut& err();  // standard error
   // Creates (truncates) a text file; throws RunError when it cannot be created.
   explicit TextOut(const std::string& path);
-  ~TextOut();
+  ~TextOut();  // removes a file that was not closed: its writing did not finish
   TextOut(const TextOut&) = delete;
   TextOut& operator=(const TextOut&) = delete;
 
@@ -56,6 +58,9 @@ class TextOut {
   void put_lines(std::string_view lines);
   void flush();  // throws RunError on failure
   void close();  // flushes and closes; throws RunError on failure
+  // Closes without a check and removes the file this object created, closed or not: for files
+  // written together, of which one alone would be cut. Nothing for the standard streams.
+  void discard();
   const std::string& name() const { return name_; }
 
  private:

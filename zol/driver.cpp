@@ -141,6 +141,8 @@ void zol_main(int argc, char** argv) {
 
   std::string file, keyfile;
   parg(argc, argv, file, keyfile, solvent.name, solvent.qtype);
+  // Nothing is created, not even a missing keyword file, for a report nobody can read.
+  support::check_output();
   if (!support::blank(keyfile)) read_keywords(std::string(support::trim_right(keyfile)));
 
   const std::string path(support::trim_right(file));
@@ -153,6 +155,8 @@ void zol_main(int argc, char** argv) {
 
   std::int32_t natom = 0, np = 0;
   read_charges(path, natom);
+  // The surface and its files are the long part of a run: not for a lost standard output.
+  support::check_output();
   surface_stage(natom, np);
   solv(natom, np);
 

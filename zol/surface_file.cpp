@@ -324,9 +324,11 @@ void read_surface(const std::string& path, std::int32_t max_natom, std::int32_t&
   const std::int64_t pp = p;
   const std::vector<unsigned char> tes = r.record(5, 24 * pp);
   const std::vector<unsigned char> iso = r.record(6, 4 * pp);
+  // Only a sphere beyond the table is refused; one of 0 or below is carried by no atom and so
+  // enters no atom's sums, like an added sphere's.
   for (std::int32_t k = 0; k < p; ++k) {
     std::int32_t s = get_i32(iso.data() + 4 * k);
-    if (s < 1 || s > Z::mc)
+    if (s > Z::mc)
       r.fail(6, "tessera " + std::to_string(k + 1) + " on sphere " + std::to_string(s) +
                     " outside 1.." + std::to_string(Z::mc));
   }

@@ -100,8 +100,15 @@ void c1rem(std::int32_t& np, double x, double y, double z, double r) {
       xyz_line(kept, "(a,4F8.3)", " He", k);
       surf::move_tessera(pun, k, k - c);
     }
+    // The two files tell one pass: either without the other is cut as well. A failure before
+    // the first close leaves both unclosed, and their destructors remove them.
     kept.close();
-    removed.close();
+    try {
+      removed.close();
+    } catch (const support::RunError&) {
+      kept.discard();
+      throw;
+    }
     np -= c;
   }
   if (c == 0)

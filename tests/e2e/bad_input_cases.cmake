@@ -13,19 +13,20 @@ set(BI ${CMAKE_CURRENT_SOURCE_DIR}/e2e/bad_input)
 
 #   bad_case(<program> <name> [ARGS ...] [STATUS n] [STDOUT_MATCH re] [STDERR_MATCH re]
 #            [SETUP_COPY f...] [COPY_AS dest=src...] [UNPACK archive] [LINKS name=target...]
-#            [GENERATE script GEN_VARS k=v...] [STDOUT_TO file] [LAUNCHER cmd...] [ABSENT f...])
+#            [FOLDERS name...] [GENERATE script GEN_VARS k=v...] [STDOUT_TO file]
+#            [LAUNCHER cmd...] [ABSENT f...])
 # Fixture paths are relative to tests/e2e/bad_input.
 function(bad_case program name)
   if(NOT TARGET ${program})
     return()
   endif()
   cmake_parse_arguments(C "" "STATUS;STDOUT_MATCH;STDERR_MATCH;UNPACK;GENERATE;STDOUT_TO"
-                        "ARGS;SETUP_COPY;COPY_AS;LINKS;GEN_VARS;LAUNCHER;ABSENT" ${ARGN})
+                        "ARGS;SETUP_COPY;COPY_AS;LINKS;FOLDERS;GEN_VARS;LAUNCHER;ABSENT" ${ARGN})
   if(NOT DEFINED C_STATUS)
     set(C_STATUS 0)
   endif()
   set(defs "")
-  foreach(v ARGS SETUP_COPY COPY_AS LINKS GEN_VARS LAUNCHER ABSENT)
+  foreach(v ARGS SETUP_COPY COPY_AS LINKS FOLDERS GEN_VARS LAUNCHER ABSENT)
     string(REPLACE ";" "\\;" value "${C_${v}}")
     list(APPEND defs "-D${v}=${value}")
   endforeach()
@@ -201,7 +202,6 @@ foreach(c IN ITEMS
     "short_record|record 2: record of 48 bytes"
     "negative_length|record 3: negative record length"
     "tesserae_over|record 4: tessera count 12001 outside"
-    "sphere_zero|record 6: tessera 2 on sphere 0 outside"
     "sphere_over|record 6: tessera 2 on sphere 1001 outside"
     "trailing_differs|record 5: leading length 48 and trailing length 47 differ"
     "cut_in_tesserae|record 5: end of file")
@@ -215,9 +215,12 @@ endforeach()
 bad_case(zol surface_matrix_cut ARGS -m water.charges -q cm5 -i matrix.kw ${wcopy} matrix.kw
          UNPACK surface/matrix_cut.tar.gz STATUS 2
          STDERR_MATCH "^zol: run-time error: MATRIX_CUT\\.SURF: record 8: end of file")
-# A surface without tesserae restores and gives an energy of zero.
-bad_case(zol surface_empty ${restore} COPY_AS BAD.SURF=surface/empty_surface.surf
-         STDOUT_MATCH "\n Solvent-excluded surface restored\n.*${zol_done}")
+# A surface without tesserae restores and gives an energy of zero; a tessera on sphere 0 is
+# carried by no atom and restores too.
+foreach(name empty_surface sphere_zero)
+  bad_case(zol surface_${name} ${restore} COPY_AS BAD.SURF=surface/${name}.surf
+           STDOUT_MATCH "\n Solvent-excluded surface restored\n.*${zol_done}")
+endforeach()
 
 # Output that cannot be written: a full device behind each file zol writes, and standard output
 # itself. The run ends at the first failed write; nothing after it is written.
@@ -230,23 +233,46 @@ bad_case(zol write_sphere_file ARGS ${water} -i psph.kw ${wcopy} psph.kw
          LINKS gepol.sph=/dev/full STATUS 2 STDERR_MATCH "^zol: run-time error: gepol\\.sph")
 bad_case(zol write_d_matrix ARGS ${water} -i dmat.kw ${wcopy} dmat.kw
          LINKS D_matrix=/dev/full STATUS 2 STDERR_MATCH "^zol: run-time error: D_matrix: write failed")
+# The two C1 files are written in one pass: when one of them fails, the other, whole or not,
+# goes with it.
 bad_case(zol write_c1_files ARGS ${water} -i c1.kw ${wcopy} c1.kw
-         LINKS removed_qs.xyz=/dev/full STATUS 2 STDERR_MATCH "^zol: run-time error: removed_qs\\.xyz")
+         LINKS removed_qs.xyz=/dev/full STATUS 2 ABSENT solvent_qs.xyz
+         STDERR_MATCH "^zol: run-time error: removed_qs\\.xyz: write failed")
+bad_case(zol c1_file_folder ARGS ${water} -i c1.kw ${wcopy} c1.kw FOLDERS removed_qs.xyz
+         STATUS 2 ABSENT solvent_qs.xyz
+         STDERR_MATCH "^zol: run-time error: removed_qs\\.xyz: cannot create file")
 # Files that stop growing part way (a file-size limit, its signal ignored as a full disk has
 # none): the run ends at the failed write and the cut file is removed, not left to pass for a
 # whole one.
-set(cut_at_1000 LAUNCHER sh -c "trap '' XFSZ\nexec \"$@\"" sh prlimit --fsize=1000 --)
-bad_case(zol surface_file_cut ARGS ${water} -i w_surf.kw ${wcopy} w_surf.kw ${cut_at_1000}
+set(cut_at LAUNCHER sh -c "trap '' XFSZ\nexec \"$@\"" sh prlimit)
+bad_case(zol surface_file_cut ARGS ${water} -i w_surf.kw ${wcopy} w_surf.kw ${cut_at} --fsize=1000 --
          STATUS 2 STDERR_MATCH "^zol: run-time error: SURFACE: write failed" ABSENT SURFACE)
-bad_case(zol xyz_cut ARGS ${water} -i qs_xyz.kw ${wcopy} qs_xyz.kw ${cut_at_1000}
+bad_case(zol xyz_cut ARGS ${water} -i qs_xyz.kw ${wcopy} qs_xyz.kw ${cut_at} --fsize=1000 --
          STATUS 2 STDERR_MATCH "^zol: run-time error: solute_solvent\\.xyz: write failed"
          ABSENT solute_solvent.xyz solute.xyz)
+# Here only "solvent_qs.xyz" (1568 bytes) outgrows the limit; "removed_qs.xyz" (1148) would fit.
+bad_case(zol c1_files_cut ARGS ${water} -i c1.kw ${wcopy} c1.kw ${cut_at} --fsize=1200 --
+         STATUS 2 STDERR_MATCH "^zol: run-time error: solvent_qs\\.xyz: write failed"
+         ABSENT solvent_qs.xyz removed_qs.xyz)
 bad_case(zol keyword_file_under_file ARGS ${water} -i water.charges/kw ${wcopy}
          STATUS 2 STDERR_MATCH "^zol: run-time error: water\\.charges/kw: cannot create file")
-bad_case(zol stdout_full ARGS ${water} ${wcopy} STDOUT_TO /dev/full
-         STATUS 2 STDERR_MATCH "^zol: run-time error: standard output: write failed")
-bad_case(orvu stdout_full ARGS water.charges ${wcopy} STDOUT_TO /dev/full
-         STATUS 2 STDERR_MATCH "^orvu: run-time error: standard output: write failed")
+# A standard output that takes nothing (a full device, a closed descriptor) is told before the
+# surface, with every output file asked for: none is made. orvu writes no files; its malformed
+# -EPS value, read as the elimination starts, would be the report of a run that went that far.
+set(stdout_full STDOUT_TO /dev/full)
+set(stdout_closed LAUNCHER sh -c "exec \"$@\" >&-" sh)
+foreach(name full closed)
+  bad_case(zol stdout_${name} ARGS ${water} -i outputs.kw ${wcopy} outputs.kw ${stdout_${name}}
+           STATUS 2
+           STDERR_MATCH "^zol: run-time error: standard output: write failed\n$"
+           ABSENT gepol.sph solvent_qs.xyz removed_qs.xyz D_matrix SURFACE solute_solvent.xyz
+                  solute.xyz)
+  bad_case(zol stdout_${name}_new_keyword_file ARGS ${water} -i new.kw ${wcopy}
+           ${stdout_${name}} STATUS 2
+           STDERR_MATCH "^zol: run-time error: standard output: write failed\n$" ABSENT new.kw)
+  bad_case(orvu stdout_${name} ARGS water.charges -EPS x ${wcopy} ${stdout_${name}} STATUS 2
+           STDERR_MATCH "^orvu: run-time error: standard output: write failed\n$")
+endforeach()
 
 # Memory that runs out, under an address-space limit (not with the sanitizers, which reserve
 # far more address space than they use). A surface build whose matrix does not fit stops with

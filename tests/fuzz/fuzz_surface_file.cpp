@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (s.natom < 0 || s.natom > max_natom || s.np < 0 || s.np > 12000) std::abort();
   for (std::int32_t k = 1; k <= s.np; ++k)
-    if (zol::pun.iso[k] < 1 || zol::pun.iso[k] > 1000) std::abort();
+    if (zol::pun.iso[k] > 1000) std::abort();
 
   const std::vector<double> first = snapshot(s);
   const std::string& again = fuzz::scratch_path("surface-again");

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "fixture.h"
@@ -29,6 +36,36 @@ std::vector<float> random_matrix(int n, unsigned seed, bool dominant) {
 bool same_bits(const std::vector<float>& u, const std::vector<float>& v) {
   return u.size() == v.size() && std::memcmp(u.data(), v.data(), u.size() * sizeof(float)) == 0;
 }
+
+// Ends the process when a solve does not return in time: a hung solve cannot be abandoned.
+class Watchdog {
+ public:
+  Watchdog(std::chrono::seconds limit, const char* what, unsigned threads)
+      : thread_([this, limit, what, threads, fd = ::dup(2)] {
+          std::unique_lock<std::mutex> lock(mutex_);
+          if (!done_cv_.wait_for(lock, limit, [this] { return done_; })) {
+            // Standard error may be captured by then: report on the stream the test began with.
+            ::dprintf(fd, "gauss did not return within %lld s: %s, %u threads\n",
+                      static_cast<long long>(limit.count()), what, threads);
+            std::_Exit(3);
+          }
+          ::close(fd);
+        }) {}
+  ~Watchdog() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      done_ = true;
+    }
+    done_cv_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_cv_;
+  bool done_ = false;
+  std::thread thread_;
+};
 
 // The blocked, threaded solver against the plain loops, at sizes around the block edges and
 // with pivoting on every column (a random matrix is not diagonally dominant).
@@ -71,6 +108,65 @@ TEST(Gauss, ZeroPivotStops) {
   EXPECT_THROW(orvu::gauss(a.data(), b.data(), x.data(), n, 1), support::Stop);
   support::TextOut::out().flush();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "  Matrix is singular in GAUSS\n");
+}
+
+// A singular system stops every thread at the same step, with one message on each stream,
+// however late a helper leaves the barrier before it. A hang fails the case through the
+// watchdog instead of stalling the run.
+TEST(Gauss, SingularSystemStopsOnEveryThreadCount) {
+  struct Case {
+    const char* what;
+    int n;
+    int column;  // the pivot of this column is exactly zero
+    bool copy;   // a copy of the column before (zero only after elimination), else all zero
+  };
+  const Case cases[] = {
+      {"zero first column", 1000, 0, false},
+      {"copied column reached after some blocks", 1000, 300, true},
+      {"zero last column", 1000, 999, false},
+      {"just below the threaded order", 511, 200, true},
+      {"at the threaded order", 512, 200, true},
+      {"just above the threaded order", 513, 512, false},
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  std::vector<unsigned> thread_counts = {1, 2, 3, 4, cores / 2, cores, cores + 1, 2 * cores};
+  std::sort(thread_counts.begin(), thread_counts.end());
+  thread_counts.erase(std::unique(thread_counts.begin(), thread_counts.end()), thread_counts.end());
+#ifdef __SANITIZE_THREAD__
+  constexpr int kRepeats = 1;  // the race itself is reported, whether or not the run hangs
+#else
+  constexpr int kRepeats = 6;
+#endif
+  for (const Case& c : cases) {
+    std::vector<float> a = random_matrix(c.n, 7u + c.n, false);
+    for (int r = 0; r < c.n; ++r) {
+      float* row = a.data() + static_cast<std::size_t>(r) * c.n;
+      row[c.column] = c.copy ? row[c.column - 1] : 0.0f;
+    }
+    const std::vector<float> b(a.begin(), a.begin() + c.n);
+    for (unsigned threads : thread_counts) {
+      if (threads == 0) continue;
+      for (int rep = 0; rep < kRepeats; ++rep) {
+        std::vector<float> work = a, x(c.n);
+        Watchdog dog(std::chrono::seconds(60), c.what, threads);
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        bool stopped = false;
+        try {
+          orvu::gauss(work.data(), b.data(), x.data(), c.n, threads);
+        } catch (const support::Stop& s) {
+          stopped = s.status == 0;
+        }
+        support::TextOut::out().flush();
+        support::TextOut::err().flush();
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(stopped) << c.what << ", " << threads << " threads";
+        ASSERT_EQ(out, "  Matrix is singular in GAUSS\n") << c.what << ", " << threads;
+        ASSERT_EQ(err, "  Matrix is singular in GAUSS\n") << c.what << ", " << threads;
+      }
+    }
+  }
 }
 
 TEST(Gauss, EmptySystemWritesNothing) {

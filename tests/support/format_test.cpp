@@ -256,6 +256,27 @@ TEST(TextOut, WritesFileWithLineEnds) {
   std::remove(path.c_str());
 }
 
+// A file whose writing an error cut short goes with its TextOut; one closed whole stays until it
+// is discarded along with the files written beside it. A device is never removed.
+TEST(TextOut, UnclosedOrDiscardedFileIsRemoved) {
+  const std::string base = testing::TempDir() + "textout_cut_" + std::to_string(::getpid());
+  {
+    support::TextOut cut(base + "a");
+    support::write(cut, "(A)", {"a line of text"});
+  }
+  EXPECT_FALSE(std::filesystem::exists(base + "a"));
+  support::TextOut whole(base + "b");
+  support::write(whole, "(A)", {"a line of text"});
+  whole.close();
+  EXPECT_TRUE(std::filesystem::exists(base + "b"));
+  whole.discard();
+  EXPECT_FALSE(std::filesystem::exists(base + "b"));
+  if (std::filesystem::is_character_file("/dev/full")) {
+    support::TextOut("/dev/full").discard();
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  }
+}
+
 TEST(TextOut, FailedWritesAreRunErrors) {
   EXPECT_THROW(support::TextOut("/nonexistent-dir/x.txt"), support::RunError);
   support::TextOut full("/dev/full");

@@ -75,7 +75,7 @@ class SurfaceFileTest : public ::testing::Test {
   }
 
   // Values with awkward bits (negative zero, subnormal, large exponents) so that any loss in
-  // the byte order or the framing shows.
+  // the byte order or the framing shows; carrying spheres at both ends of what is accepted.
   static void fill(std::int32_t n, std::int32_t p) {
     for (std::int32_t i = 1; i <= n; ++i) {
       zol::csfe.xe[i] = 0.1 * i + 1e-17;
@@ -88,7 +88,7 @@ class SurfaceFileTest : public ::testing::Test {
       zol::pun.yp[k] = -k * std::numbers::pi;
       zol::pun.zp[k] = k == 3 ? std::numeric_limits<double>::denorm_min() : 1.0 / k;
       zol::pun.ap[k] = 0.01 * k;
-      zol::pun.iso[k] = k == p ? 1000 : k;
+      zol::pun.iso[k] = k == p ? 1000 : k == 1 ? 0 : k == 2 ? -5 : k;
       zol::pun.ito[k] = 7;
       zol::pun.isa[k] = 9;
     }
@@ -177,6 +177,8 @@ TEST_F(SurfaceFileTest, RestoreGivesTheValuesBackAndRewritesTheSameBytes) {
     EXPECT_EQ(zol::pun.ito[k], 0);
     EXPECT_EQ(zol::pun.isa[k], 0);
   }
+  EXPECT_EQ(zol::pun.iso[1], 0);
+  EXPECT_EQ(zol::pun.iso[2], -5);
   EXPECT_EQ(zol::pun.iso[kP], 1000);
   for (int z = 1; z <= 86; ++z) EXPECT_EQ(zol::radii[z], want_radii[z]);
   EXPECT_EQ(zol::radii[87], 2.5);
@@ -238,7 +240,6 @@ TEST_F(SurfaceFileTest, CorruptFilesAreRefusedWithoutTouchingTheTables) {
       {"tesserae beyond 12000", kN, [&](Bytes& b) { set_i32(b, rec4 + 4, 12001); }},
       {"negative tessera count", kN, [&](Bytes& b) { set_i32(b, rec4 + 4, -1); }},
       {"12000 tesserae in a short file", kN, [&](Bytes& b) { set_i32(b, rec4 + 4, 12000); }},
-      {"iso 0", kN, [&](Bytes& b) { set_i32(b, rec6 + 4, 0); }},
       {"iso 1001", kN, [&](Bytes& b) { set_i32(b, rec6 + 4 + 4 * (p - 1), 1001); }},
       {"record 2 shorter than its count", kN,
        [](Bytes& b) {

@@ -69,6 +69,7 @@ file(RENAME ${WORK}/SURFACE ${WORK}/BUILT)
 i32_at(${WORK}/BUILT 4 n)
 math(EXPR off4 "720 + 24 * ${n}")
 i32_at(${WORK}/BUILT ${off4} p)
+math(EXPR off6 "756 + 24 * ${n} + 24 * ${p}")  # first iso value
 
 if(MODE STREQUAL "roundtrip")
   file(SIZE ${WORK}/BUILT size)
@@ -99,6 +100,35 @@ if(MODE STREQUAL "roundtrip")
     fail("surface written after a restore differs from the original")
   endif()
 
+  # Tessera 1 moved to sphere 0, -5 or 1000: on no atom, so in no atom's sums, with its charge
+  # still in the energy. All three restore to one energy, list their sphere under QS_PRINT and
+  # are written back byte for byte.
+  set(iso_energy "")
+  foreach(c "ISO0|   0|\\000\\000\\000\\000" "ISOM5|  -5|\\373\\377\\377\\377"
+            "ISO1000|1000|\\350\\003\\000\\000")
+    string(REPLACE "|" ";" c "${c}")
+    list(GET c 0 name)
+    list(GET c 1 field)
+    list(GET c 2 bytes)
+    file(COPY_FILE ${WORK}/BUILT ${WORK}/${name})
+    sh("printf '${bytes}' | dd of=${name} bs=1 seek=${off6} conv=notrunc 2>/dev/null")
+    file(REMOVE ${WORK}/SURFACE)
+    run_zol(" SURFACE=${name} W_SURF QS_PRINT" ${WORK})
+    if(NOT rc EQUAL 0 OR NOT out MATCHES "\n i,ito,iso,isa,ap,qs   1   0${field}   0 ")
+      fail("${name}: exit status ${rc}, or tessera 1 not listed on its sphere: ${err}")
+    endif()
+    energy_line("${out}" e)
+    if(e STREQUAL "" OR (iso_energy AND NOT e STREQUAL iso_energy))
+      fail("${name}: energy '${e}', expected '${iso_energy}'")
+    endif()
+    set(iso_energy "${e}")
+    file(SHA256 ${WORK}/${name} read)
+    file(SHA256 ${WORK}/SURFACE written)
+    if(NOT read STREQUAL written)
+      fail("${name}: surface written after its restore differs from it")
+    endif()
+  endforeach()
+
   # NEW_SURF wins over SURFACE= and replaces the file with a new build.
   file(WRITE ${WORK}/SURFACE "not a surface file")
   run_zol(" NEW_SURF SURFACE=SURFACE W_SURF" ${WORK})
@@ -117,7 +147,6 @@ if(MODE STREQUAL "roundtrip")
 
 elseif(MODE STREQUAL "corrupt")
   math(EXPR off5 "744 + 24 * ${n}")
-  math(EXPR off6 "756 + 24 * ${n} + 24 * ${p}")  # first iso value
   math(EXPR cut "768 + 24 * ${n} + 36 * ${p} + 100")
   # name, then a shell step that spoils the copy X of the surface file
   set(put "dd of=X bs=1 conv=notrunc 2>/dev/null")
