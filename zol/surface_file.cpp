@@ -330,7 +330,7 @@ void read_surface(const std::string& path, std::int32_t max_natom, std::int32_t&
     std::int32_t s = get_i32(iso.data() + 4 * k);
     if (s > Z::mc)
       r.fail(6, "tessera " + std::to_string(k + 1) + " on sphere " + std::to_string(s) +
-                    " outside 1.." + std::to_string(Z::mc));
+                    " beyond the " + std::to_string(Z::mc) + " spheres");
   }
   const std::vector<unsigned char> ap = r.record(7, 8 * pp);
 

@@ -35,18 +35,22 @@ void atom_lines(support::TextOut& out, std::int32_t natom) {
     support::write(out, "(i3,3F8.3)", {csfe.iz[i], csfe.xe[i], csfe.ye[i], csfe.ze[i]});
 }
 
+// The two files of QS_XYZ are written in one step: when the second fails, the first goes too.
 void write_xyz(std::int32_t natom, std::int32_t np) {
-  {
-    support::TextOut out("solute_solvent.xyz");
-    support::write(out, "(i0)", {natom + np});
-    support::write(out, "(2i6)", {natom, np});
+  support::TextOut all("solute_solvent.xyz");
+  support::write(all, "(i0)", {natom + np});
+  support::write(all, "(2i6)", {natom, np});
+  atom_lines(all, natom);
+  for (std::int32_t k = 1; k <= np; ++k) xyz_line(all, "(a,3F8.3)", " X ", k);
+  all.close();
+  try {
+    support::TextOut out("solute.xyz");
     atom_lines(out, natom);
-    for (std::int32_t k = 1; k <= np; ++k) xyz_line(out, "(a,3F8.3)", " X ", k);
     out.close();
+  } catch (...) {
+    all.discard();
+    throw;
   }
-  support::TextOut out("solute.xyz");
-  atom_lines(out, natom);
-  out.close();
 }
 
 void build(std::int32_t natom, std::int32_t& np, double& area, double& volume) {

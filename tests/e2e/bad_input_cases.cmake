@@ -202,7 +202,7 @@ foreach(c IN ITEMS
     "short_record|record 2: record of 48 bytes"
     "negative_length|record 3: negative record length"
     "tesserae_over|record 4: tessera count 12001 outside"
-    "sphere_over|record 6: tessera 2 on sphere 1001 outside"
+    "sphere_over|record 6: tessera 2 on sphere 1001 beyond the 1000 spheres"
     "trailing_differs|record 5: leading length 48 and trailing length 47 differ"
     "cut_in_tesserae|record 5: end of file")
   string(REPLACE "|" ";" c "${c}")
@@ -229,6 +229,13 @@ bad_case(zol write_surface_file ARGS ${water} -i w_surf.kw ${wcopy} w_surf.kw
 bad_case(zol write_xyz ARGS ${water} -i qs_xyz.kw ${wcopy} qs_xyz.kw
          LINKS solute_solvent.xyz=/dev/full STATUS 2 ABSENT solute.xyz
          STDERR_MATCH "^zol: run-time error: solute_solvent\\.xyz: write failed")
+# The second xyz file failing takes the first, whole as it is, with it.
+bad_case(zol write_xyz_second ARGS ${water} -i qs_xyz.kw ${wcopy} qs_xyz.kw
+         LINKS solute.xyz=/dev/full STATUS 2 ABSENT solute_solvent.xyz
+         STDERR_MATCH "^zol: run-time error: solute\\.xyz: write failed")
+bad_case(zol xyz_second_folder ARGS ${water} -i qs_xyz.kw ${wcopy} qs_xyz.kw FOLDERS solute.xyz
+         STATUS 2 ABSENT solute_solvent.xyz
+         STDERR_MATCH "^zol: run-time error: solute\\.xyz: cannot create file")
 bad_case(zol write_sphere_file ARGS ${water} -i psph.kw ${wcopy} psph.kw
          LINKS gepol.sph=/dev/full STATUS 2 STDERR_MATCH "^zol: run-time error: gepol\\.sph")
 bad_case(zol write_d_matrix ARGS ${water} -i dmat.kw ${wcopy} dmat.kw
