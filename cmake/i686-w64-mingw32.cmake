@@ -1,8 +1,9 @@
 # Cross build of the 32-bit Windows console zol with Debian's mingw-w64 (posix thread model),
 # run under wine by ctest:
 #   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/i686-w64-mingw32.cmake \
-#         -DSOLV_ZOL_ONLY=ON -DSOLV_REFLAPACK=<static LAPACK library>
-# scripts/build-windows does all of it, the LAPACK library included.
+#         -DSOLV_ZOL_ONLY=ON -DSOLV_REFLAPACK=<static DGETRI library> \
+#         -DSOLV_OPENBLAS=<static OpenBLAS library>
+# scripts/build-windows does all of it, both libraries included.
 set(CMAKE_SYSTEM_NAME Windows)
 # "x86" selects SSE2 arithmetic in the top CMakeLists: x87 excess precision would change digits.
 set(CMAKE_SYSTEM_PROCESSOR x86)

@@ -52,7 +52,8 @@ solv_missing_packages() {
   done
 }
 
-# The 32-bit wine needs the i386 architecture; the Windows LAPACK is built from Debian's source.
+# The 32-bit wine needs the i386 architecture; the Windows OpenBLAS and LAPACK routines are
+# built from Debian's source.
 solv_apt_sources_changed=0
 solv_enable_i386() {
   if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -120,12 +121,50 @@ solv_install() {
 
 solv_setup_linux() { solv_install "${SOLV_LINUX_PACKAGES[@]}"; }
 
+# The Windows build's OpenBLAS: Debian's source cross-compiled with these settings once per
+# machine, into a cache outside the clones (solv_openblas_cache).
+# The exe must run on every CPU with SSE2, which the project's own arithmetic needs, so no fixed
+# TARGET: NEHALEM's kernels need SSE4.1, which Core 2 before Penryn, AMD before Bulldozer and the
+# first Atoms lack. DYNAMIC_ARCH picks the kernels at run time: Nehalem's on Intel's cores since
+# Nehalem; AMD's since Bulldozer get Barcelona's, as the library sees no AVX on 32-bit x86 (as fast
+# as Nehalem's on one thread, 15-25 % slower on 15 threads under wine on Zen 3: bench/windows_zol.sh
+# with and without OPENBLAS_CORETYPE=NEHALEM). TARGET=NORTHWOOD keeps its common code to SSE2:
+# without a TARGET it takes the build machine's SSE4.1. The list drops the kernels of CPUs without
+# SSE2 (they cannot run the exe) and of a few rare ones that then take Prescott's, the fallback
+# (Dunnington, Nano, K8 with SSE3), which cuts the build by about a third. The SSE2-only cores, K10,
+# Bobcat and the first Atoms must stay: unlisted, they would fall back to kernels they cannot run.
+# DYNAMIC_ARCH builds every precision: its Windows thread server needs them all.
+SOLV_OPENBLAS_CORES=(NORTHWOOD BANIAS OPTERON CORE2 PENRYN NEHALEM BARCELONA BOBCAT ATOM)
+SOLV_OPENBLAS_MAKE=(
+  CC=i686-w64-mingw32-gcc-posix HOSTCC=gcc AR=i686-w64-mingw32-ar
+  RANLIB=i686-w64-mingw32-ranlib OSNAME=WINNT BINARY=32 NOFORTRAN=1 NO_LAPACKE=1 NO_CBLAS=1
+  NO_SHARED=1 USE_THREAD=1 USE_OPENMP=0 NUM_THREADS=16 NO_AFFINITY=1 NO_WARMUP=1
+  DYNAMIC_ARCH=1 TARGET=NORTHWOOD "DYNAMIC_LIST=${SOLV_OPENBLAS_CORES[*]}"
+)
+
+# The cache folder of that OpenBLAS: named by the source version that `apt-get source` would
+# fetch and a digest of the settings and the cross compiler. Fails while Debian's source
+# entries are missing.
+solv_openblas_cache() {
+  local version digest
+  version=$(apt-get source --print-uris openblas 2>/dev/null |
+    sed -n "s/^'[^']*' openblas_\([^ ]*\)\.dsc .*/\1/p" | head -n 1)
+  [[ -n $version ]] || return 1
+  digest=$({
+    printf '%s\n' "$version" "${SOLV_OPENBLAS_MAKE[@]}"
+    i686-w64-mingw32-gcc-posix --version 2>/dev/null | head -n 1
+  } | sha256sum | cut -c 1-12)
+  echo "${XDG_CACHE_HOME:-$HOME/.cache}/solv/openblas-$version-$digest"
+}
+
 # The Windows packages, with the Linux ones when given "linux" too (one update for all).
 solv_setup_windows() {
-  local more=()
+  local more=() cache
   [[ ${1:-} == linux ]] && more=("${SOLV_LINUX_PACKAGES[@]}")
   solv_enable_i386
-  if [[ ! -f $(solv_abs "$SOLV_BUILD_WIN")/lapack/libreflapack.a ]]; then
+  # Either library missing: its source is needed.
+  if [[ ! -f $(solv_abs "$SOLV_BUILD_WIN")/lapack/libgetri.a ]] ||
+    ! cache=$(solv_openblas_cache) || [[ ! -f $cache/libopenblas.a ]]; then
     solv_enable_deb_src
   fi
   solv_install "${more[@]}" "${SOLV_WINDOWS_PACKAGES[@]}"

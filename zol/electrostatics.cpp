@@ -55,11 +55,20 @@ void parallel_blocks(std::int32_t n, std::int32_t min_block, const Body& body) {
   for (auto& t : pool) t.join();
 }
 
-// OpenBLAS's thread count, where the library is OpenBLAS (the reference LAPACK of the Windows
-// build has none of this).
-#if defined(__GNUC__) && !defined(_WIN32)
+// OpenBLAS's thread count, where the library is OpenBLAS. The Windows build always links its
+// own OpenBLAS; elsewhere another LAPACK may stand in, so the symbols are weak.
+#if defined(_WIN32)
+#define SOLV_BLAS_THREADS 1
+extern "C" int openblas_get_num_threads(void);
+extern "C" void openblas_set_num_threads(int);
+constexpr bool have_blas_threads() { return true; }
+#elif defined(__GNUC__)
+#define SOLV_BLAS_THREADS 1
 extern "C" int openblas_get_num_threads(void) __attribute__((weak));
 extern "C" void openblas_set_num_threads(int) __attribute__((weak));
+bool have_blas_threads() {
+  return openblas_get_num_threads != nullptr && openblas_set_num_threads != nullptr;
+}
 #endif
 
 // A small factorisation gains nothing from many threads, and when the machine is busy
@@ -70,8 +79,8 @@ extern "C" void openblas_set_num_threads(int) __attribute__((weak));
 class BlasThreadsFor {
  public:
   explicit BlasThreadsFor(int n) {
-#if defined(__GNUC__) && !defined(_WIN32)
-    if (openblas_get_num_threads == nullptr || openblas_set_num_threads == nullptr) return;
+#ifdef SOLV_BLAS_THREADS
+    if (!have_blas_threads()) return;
     saved_ = openblas_get_num_threads();
     const int wanted = std::clamp(n / 256, 1, std::max(saved_, 1));
     if (wanted < saved_)
@@ -83,7 +92,7 @@ class BlasThreadsFor {
 #endif
   }
   ~BlasThreadsFor() {
-#if defined(__GNUC__) && !defined(_WIN32)
+#ifdef SOLV_BLAS_THREADS
     if (saved_ > 0) openblas_set_num_threads(saved_);
 #endif
   }

@@ -1,7 +1,7 @@
-// Runs the Windows LAPACK through the pieces that stand in for the Fortran run-time: an
-// inversion whose block-size query concatenates its options, then an illegal argument that
-// must end the run with the reference message. Its output is compared with
-// lapack_runtime.out, CR LF included.
+// Runs the Windows LAPACK through the pieces that stand in for the Fortran run-time: the
+// string concatenation, an inversion (OpenBLAS's DGETRF, DGETRI built from LAPACK's source),
+// then an illegal argument that must end the run with the reference message from zol's own
+// XERBLA, not OpenBLAS's. Its output is compared with lapack_runtime.out, CR LF included.
 #include <cstddef>
 #include <cstdio>
 
