@@ -18,7 +18,9 @@ export DEBIAN_FRONTEND=noninteractive
 
 # What a Linux build and its checks need, and what the Windows build adds.
 SOLV_LINUX_PACKAGES=(cmake make g++ libgtest-dev libopenblas-dev libbenchmark-dev clang-format git)
-SOLV_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix gfortran-mingw-w64-i686-posix wine wine32:i386)
+# make, gcc (OpenBLAS's HOSTCC) and xz-utils (its .orig.tar.xz) for the OpenBLAS build.
+SOLV_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix gfortran-mingw-w64-i686-posix wine wine32:i386
+  make gcc cmake xz-utils)
 
 solv_log() { printf '== %s\n' "$*"; }
 
@@ -152,7 +154,9 @@ solv_openblas_cache() {
   [[ -n $version ]] || return 1
   digest=$({
     printf '%s\n' "$version" "${SOLV_OPENBLAS_MAKE[@]}"
-    i686-w64-mingw32-gcc-posix --version 2>/dev/null | head -n 1
+    # `--version` says only "12-posix": the package versions tell a Debian update apart.
+    dpkg-query -W -f='${Package} ${Version}\n' gcc-mingw-w64-i686-posix mingw-w64-i686-dev \
+      binutils-mingw-w64-i686 2>/dev/null
   } | sha256sum | cut -c 1-12)
   echo "${XDG_CACHE_HOME:-$HOME/.cache}/solv/openblas-$version-$digest"
 }
