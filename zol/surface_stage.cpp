@@ -109,7 +109,7 @@ void c1rem(std::int32_t& np, double x, double y, double z, double r) {
     kept.close();
     try {
       removed.close();
-    } catch (const support::RunError&) {
+    } catch (...) {
       kept.discard();
       throw;
     }
