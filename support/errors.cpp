@@ -45,6 +45,13 @@ int run_main(const char* program, const std::function<void()>& body) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: run-time error: out of memory\n", program);
     return 2;
+  } catch (const std::exception& e) {
+    // Whatever else the library throws (a thread refused, a length beyond a container's) ends
+    // the run like any run-time error, never with abort.
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: run-time error: %s\n", program, e.what());
+    std::fflush(stderr);
+    return 2;
   }
 }
 

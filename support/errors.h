@@ -40,8 +40,9 @@ class RunError : public std::runtime_error {
 // report nobody can read. Buffering stays full between the calls.
 void check_output();
 
-// Runs body, turns a Stop into its status and a RunError into the report on standard error and
-// status 2. Standard output is flushed first, so nothing already written is lost.
+// Runs body, turns a Stop into its status and a RunError, or any other std::exception, into the
+// report on standard error and status 2. Standard output is flushed first, so nothing already
+// written is lost.
 int run_main(const char* program, const std::function<void()>& body);
 
 }  // namespace support

@@ -13,6 +13,7 @@
 
 #include "support/errors.h"
 #include "support/format.h"
+#include "zol/blas_memory.h"
 #include "zol/globals.h"
 #include "zol/interfaces.h"
 #include "zol/keywords.h"
@@ -42,13 +43,20 @@ void parallel_blocks(std::int32_t n, std::int32_t min_block, const Body& body) {
     return;
   }
   std::vector<std::thread> pool;
-  pool.reserve(static_cast<std::size_t>(blocks));
+  try {
+    pool.reserve(static_cast<std::size_t>(blocks));
+  } catch (const std::bad_alloc&) {
+    body(1, n);
+    return;
+  }
   for (std::int32_t b = 0; b < blocks; ++b) {
     const auto first = static_cast<std::int32_t>(1 + std::int64_t{n} * b / blocks);
     const auto last = static_cast<std::int32_t>(std::int64_t{n} * (b + 1) / blocks);
     try {
       pool.emplace_back([&body, first, last] { body(first, last); });
     } catch (const std::system_error&) {
+      body(first, last);
+    } catch (const std::bad_alloc&) {
       body(first, last);
     }
   }
@@ -75,18 +83,25 @@ bool have_blas_threads() {
 // OpenBLAS's threads wait for one another many times longer than the work takes (an order of
 // 400 took seconds on 15 threads of a loaded machine, milliseconds on one). So the library's
 // own count (or the user's OPENBLAS_NUM_THREADS) is used only from orders where the work pays
-// for it: one thread per 256 rows at most.
+// for it: one thread per 256 rows at most. Fewer still where their buffers would not fit beside
+// the matrix; when not even the caller's fits, no BLAS routine may run, for it would wait for
+// ever.
 class BlasThreadsFor {
  public:
   explicit BlasThreadsFor(int n) {
 #ifdef SOLV_BLAS_THREADS
     if (!have_blas_threads()) return;
-    saved_ = openblas_get_num_threads();
-    const int wanted = std::clamp(n / 256, 1, std::max(saved_, 1));
-    if (wanted < saved_)
-      openblas_set_num_threads(wanted);
-    else
-      saved_ = 0;
+    const int current = openblas_get_num_threads();
+    const int wanted = std::clamp(n / 256, 1, std::max(blas_thread_cap(current), 1));
+    const int chosen = choose_blas_threads(wanted, current);
+    if (chosen == 0)
+      throw support::RunError("surface matrix of " + std::to_string(n) + " tesserae",
+                              "the inversion's work buffer (" +
+                                  std::to_string(blas_footprint().buffer) +
+                                  " bytes) does not fit in memory");
+    // A count raised stays: its threads are started and hold their buffers.
+    if (chosen < current) saved_ = current;
+    if (chosen != current) openblas_set_num_threads(chosen);
 #else
     (void)n;
 #endif

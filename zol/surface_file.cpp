@@ -209,6 +209,8 @@ class Reader {
           pool.emplace_back(work);
         } catch (const std::system_error&) {
           break;  // fewer helpers; this thread reads what is left
+        } catch (const std::bad_alloc&) {
+          break;
         }
       }
       work();

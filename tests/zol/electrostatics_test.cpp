@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "refused_threads.h"
 #include "support/errors.h"
 #include "surface/steps.h"
 #include "zol/globals.h"
@@ -185,6 +189,43 @@ TEST_F(Electrostatics, ScreeningChargesMatchASequentialRowByRowSum) {
     total = total + zol::dens.qs[k] * zol::dens.pot[k];
   }
   EXPECT_EQ(epol, (total * 27.2113961) * 0.5);
+}
+
+using ElectrostaticsDeathTest = Electrostatics;
+
+// Threads the system refuses, all or some: their blocks of the matrix, the potentials and the row
+// sums are done by the caller, to the same bits.
+TEST_F(ElectrostaticsDeathTest, RefusedThreadsLeaveTheSameMatrixAndCharges) {
+  const std::int32_t np = 500, natom = 2;
+  scatter(np);
+  for (int i = 1; i <= natom; ++i) {
+    zol::csfe.xe[i] = i;
+    zol::dens.qatom[i] = i == 1 ? 0.4 : -0.4;
+  }
+  auto charges = [&] {
+    zol::qsini(natom, zol::dens.qatom.data(), np, zol::dens.qs.data(), zol::dens.pot.data(), 0,
+               0.9);
+    return std::vector<double>(zol::dens.qs.begin() + 1, zol::dens.qs.begin() + np + 1);
+  };
+  auto same = [](const std::vector<double>& u, const std::vector<double>& v) {
+    return u.size() == v.size() && std::memcmp(u.data(), v.data(), u.size() * sizeof(double)) == 0;
+  };
+  zol::amatx(np);
+  const std::vector<double> matrix(zol::tempx.a.begin(), zol::tempx.a.begin() + np * np);
+  const std::vector<double> qs = charges();  // from the matrix itself: the sums are what counts
+  for (rlim_t limit : {1, 2, 3}) {
+    auto child = [&] {
+      if (!zol_test::limit_threads(limit)) std::_Exit(0);
+      // Nothing left over from the parent's run may stand in for a block not done.
+      std::fill(zol::tempx.a.begin(), zol::tempx.a.end(), 0.0);
+      zol::dens.pot.fill(0.0);
+      zol::dens.qs.fill(0.0);
+      zol::amatx(np);
+      const std::vector<double> m(zol::tempx.a.begin(), zol::tempx.a.begin() + np * np);
+      std::_Exit(same(m, matrix) && same(charges(), qs) ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "") << "limit " << limit;
+  }
 }
 
 TEST_F(Electrostatics, PotentialIsSoftenedCoulombSum) {

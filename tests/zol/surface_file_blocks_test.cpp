@@ -6,12 +6,14 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "refused_threads.h"
 #include "support/errors.h"
 #include "zol/globals.h"
 #include "zol/surface_file.h"
@@ -92,6 +94,30 @@ TEST_F(SurfaceFileBlocksTest, EveryValueInItsPlaceAndTheSameBytesWrittenAgain) {
   EXPECT_EQ(wrong, 0u);
   zol::write_surface(path_, kN, kP, 1.0, 2.0);
   EXPECT_TRUE(slurp(path_) == first);
+}
+
+using SurfaceFileBlocksDeathTest = SurfaceFileBlocksTest;
+
+// Helpers the system refuses, all or some: the reading thread reads their blocks.
+TEST_F(SurfaceFileBlocksDeathTest, RefusedThreadsLeaveEveryValueInItsPlace) {
+  // The child reads as another user.
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::add);
+  const std::size_t nn = static_cast<std::size_t>(kP) * kP;
+  for (rlim_t limit : {1, 2, 3}) {
+    auto child = [&] {
+      if (!zol_test::limit_threads(limit)) std::_Exit(0);
+      zol::tempx.a.clear();
+      std::int32_t natom = 0, np = 0;
+      double area = 0, volume = 0;
+      zol::read_surface(path_, kN, natom, np, area, volume);
+      if (np != kP || zol::tempx.a.size() != nn) std::_Exit(2);
+      for (std::size_t k = 0; k < nn; ++k)
+        if (zol::tempx.a[k] != 1.0 + static_cast<double>(k)) std::_Exit(1);
+      std::_Exit(0);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "") << "limit " << limit;
+  }
 }
 
 TEST_F(SurfaceFileBlocksTest, SurplusAfterTheMatrixIsSkippedAndItsFrameChecked) {
