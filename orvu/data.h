@@ -17,8 +17,9 @@ constexpr std::size_t kText = 80;    // every command-line argument and text lin
 struct Lxlylz {
   std::array<float, kElements + 1> radius{};           // angstrom, 1-based
   std::array<std::string, kElements + 1> atomicnames;  // two characters, 1-based
-  float unitlength = 0.52917701f;                      // bohr in angstrom; 1 under the unit switch
-  float unitenergy = 627.5095f;                        // kcal/mol per hartree
+  float unitlength = 0.52917701f;                      // bohr in angstrom
+  float unitcoord = 1.0f;  // angstrom per unit of the coordinates read: bohr under the unit switch
+  float unitenergy = 627.5095f;  // kcal/mol per hartree
 };
 
 // The solvent and its class parameter set.
