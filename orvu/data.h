@@ -18,8 +18,9 @@ struct Lxlylz {
   std::array<float, kElements + 1> radius{};           // angstrom, 1-based
   std::array<std::string, kElements + 1> atomicnames;  // two characters, 1-based
   float unitlength = 0.52917701f;                      // bohr in angstrom
-  float unitcoord = 1.0f;  // angstrom per unit of the coordinates read: bohr under the unit switch
-  float unitenergy = 627.5095f;  // kcal/mol per hartree
+  float unitenergy = 627.5095f;                        // kcal/mol per hartree
+  // Angstrom per unit of the coordinates read: the bohr radius under the unit switch.
+  float unitcoord = 1.0f;
 };
 
 // The solvent and its class parameter set.
