@@ -18,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include "support/cpus.h"
 #include "support/errors.h"
 #include "zol/globals.h"
 
@@ -181,8 +182,7 @@ class Reader {
     if (base >= 0 && n >= 4 * kBlock) {
       const int fd = fileno(f_);
       const std::size_t blocks = (n + kBlock - 1) / kBlock;
-      const std::size_t workers =
-          std::min<std::size_t>(blocks, std::max(1u, std::thread::hardware_concurrency()));
+      const std::size_t workers = std::min<std::size_t>(blocks, support::cpu_count());
       std::atomic<std::size_t> next{0};
       std::atomic<int> error{0};  // errno of a failed read, -1 for an early end of file
       auto work = [&] {
