@@ -40,5 +40,5 @@ foreach(c IN ITEMS
   add_cli_case(zol restore_${name} ARGS -m water.charges -q cm5 -i ${name}.kw
     SETUP_COPY @EXAMPLES@/water.charges ${CMAKE_CURRENT_BINARY_DIR}/e2e/zol_surface/${name}.kw
                ${S}/${upper}.SURF
-    STATUS 2 STDERR_MATCH "^zol: run-time error: ${upper}\\.SURF: ${report}\n$")
+    STATUS 2 STDERR_MATCH "^zol: run-time error: ${upper}\\.SURF: ${report}\r?\n$")
 endforeach()
