@@ -18,6 +18,7 @@
 #include "bench/machine.h"
 #include "gauss_plain.h"
 #include "orvu/orvu.h"
+#include "support/cpus.h"
 
 // OpenBLAS, linked into this benchmark only. The trailing length is the hidden length of the
 // character argument trans.
@@ -100,7 +101,7 @@ int main(int argc, char** argv) {
     }
   }
   if (sizes.empty()) sizes = {2000, 4000, 8000};
-  const unsigned used = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
+  const unsigned used = threads ? threads : support::cpu_count();
   openblas_set_num_threads(static_cast<int>(used));
   double load[3] = {0, 0, 0};
   getloadavg(load, 3);

@@ -98,8 +98,15 @@ void readcargef(const std::string& filename) {
     const bool ok =
         allocate(g.atomicnumber, n) && allocate(g.x, n) && allocate(g.y, n) && allocate(g.z, n);
     check_error(ok ? 0 : 1, " CHA array could not be allocated");
-    for (std::size_t i = 0; i < n; ++i)
+    // Bohr coordinates become angstrom here, so the radii, the surface and the energy factor
+    // all see angstrom.
+    const float u = lxlylz.unitcoord;
+    for (std::size_t i = 0; i < n; ++i) {
       support::read_free(in, {g.atomicnumber[i], g.x[i], g.y[i], g.z[i]});
+      g.x[i] *= u;
+      g.y[i] *= u;
+      g.z[i] *= u;
+    }
   }
 
   // The element table is the only source of symbols and radii: nothing may index past it.

@@ -17,8 +17,10 @@ constexpr std::size_t kText = 80;    // every command-line argument and text lin
 struct Lxlylz {
   std::array<float, kElements + 1> radius{};           // angstrom, 1-based
   std::array<std::string, kElements + 1> atomicnames;  // two characters, 1-based
-  float unitlength = 0.52917701f;                      // bohr in angstrom; 1 under the unit switch
+  float unitlength = 0.52917701f;                      // bohr in angstrom
   float unitenergy = 627.5095f;                        // kcal/mol per hartree
+  // Angstrom per unit of the coordinates read: the bohr radius under the unit switch.
+  float unitcoord = 1.0f;
 };
 
 // The solvent and its class parameter set.

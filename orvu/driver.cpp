@@ -65,7 +65,7 @@ void getparameters() {
   for (int i = 2; i <= n; ++i) {
     const std::string& a = arguments[i];
     if (a.find("atomic_units") != std::string::npos || a.find("atomic-units") != std::string::npos)
-      lxlylz.unitlength = 1.0f;
+      lxlylz.unitcoord = 0.52917701f;
   }
   for (int i = 1; i <= n - 1; ++i) {
     if (toupper(arguments[i]) == support::pad("-SOLVENT", kText)) {

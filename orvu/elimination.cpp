@@ -10,6 +10,7 @@
 #include "orvu/alloc.h"
 #include "orvu/data.h"
 #include "orvu/orvu.h"
+#include "support/cpus.h"
 #include "support/format.h"
 #include "support/text.h"
 
@@ -253,7 +254,7 @@ constexpr std::size_t kSharedOrder = 512;
 void gauss(float* a, const float* b_in, float* x, std::int32_t n_in, unsigned threads) {
   if (n_in <= 0) return;
   const auto n = static_cast<std::size_t>(n_in);
-  if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
+  if (threads == 0) threads = support::cpu_count();
   std::vector<float> b;
   std::vector<std::size_t> piv;
   std::vector<float> pivval;
@@ -382,8 +383,7 @@ void cosmo_energy(const std::string& filename, std::int32_t natom, const float* 
       ai[i] = 3.79f / std::sqrt(gepol.ap[i]);
     }
   };
-  const unsigned nt =
-      np < 1024 ? 1u : std::max(1u, std::min(std::thread::hardware_concurrency(), 64u));
+  const unsigned nt = np < 1024 ? 1u : std::min(support::cpu_count(), 64u);
   if (nt == 1) {
     rows(0, np);
   } else {

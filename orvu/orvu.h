@@ -46,7 +46,7 @@ void cosmo_energy(const std::string& filename, std::int32_t natom, const float* 
 // a is kept to put back: cosmo_energy never reads a afterwards, and a copy would cost np^2
 // floats more at the largest surfaces.
 void gauss(float* a, const float* b, float* x, std::int32_t n);
-// The same with a chosen number of threads (0: all the machine has).
+// The same with a chosen number of threads (0: one per CPU the process may use).
 void gauss(float* a, const float* b, float* x, std::int32_t n, unsigned threads);
 
 // Correction term.

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/cpus.h"
 #include "support/errors.h"
 #include "support/format.h"
 #include "zol/blas_memory.h"
@@ -35,7 +36,7 @@ constexpr double kAprmDefault = 0.5;
 // results do not depend on the split. A thread that cannot be started runs its block here.
 template <class Body>
 void parallel_blocks(std::int32_t n, std::int32_t min_block, const Body& body) {
-  const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned hw = support::cpu_count();
   const std::int32_t blocks =
       static_cast<std::int32_t>(std::clamp<std::int64_t>(n / std::max(min_block, 1), 1, hw));
   if (blocks <= 1) {

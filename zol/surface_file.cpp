@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 #endif
 
+#include "support/cpus.h"
 #include "support/errors.h"
 #include "zol/globals.h"
 
@@ -146,20 +148,18 @@ class Reader {
     bytes(rec, b, 4);
     return get_i32(b);
   }
-  // Leading length: at least need payload bytes must follow.
+  // Leading length: exactly the payload that the counts give. A record of another length
+  // means counts that do not belong to the data, read as a smaller or shifted surface.
   std::int32_t open_record(int rec, std::int64_t need) {
     std::int32_t n = length(rec);
     if (n < 0) fail(rec, "negative record length " + std::to_string(n));
-    if (n < need)
+    if (n != need)
       fail(rec,
            "record of " + std::to_string(n) + " bytes, its counts require " + std::to_string(need));
     return n;
   }
-  // Skips the surplus of a record that is longer than needed and checks the trailing length.
-  void close_record(int rec, std::int32_t n, std::int64_t used) {
-    std::int64_t rest = n - used;
-    if (rest > 0 && std::fseek(f_, static_cast<long>(rest), SEEK_CUR) != 0)
-      fail(rec, sys_error("seek failed", errno));
+  // Checks the trailing length of a record whose payload has been read.
+  void close_record(int rec, std::int32_t n) {
     std::int32_t t = length(rec);
     if (t != n)
       fail(rec, "leading length " + std::to_string(n) + " and trailing length " +
@@ -182,8 +182,7 @@ class Reader {
     if (base >= 0 && n >= 4 * kBlock) {
       const int fd = fileno(f_);
       const std::size_t blocks = (n + kBlock - 1) / kBlock;
-      const std::size_t workers =
-          std::min<std::size_t>(blocks, std::max(1u, std::thread::hardware_concurrency()));
+      const std::size_t workers = std::min<std::size_t>(blocks, support::cpu_count());
       std::atomic<std::size_t> next{0};
       std::atomic<int> error{0};  // errno of a failed read, -1 for an early end of file
       auto work = [&] {
@@ -232,8 +231,16 @@ class Reader {
     std::int32_t n = open_record(rec, need);
     std::vector<unsigned char> b(static_cast<std::size_t>(need));
     bytes(rec, b.data(), b.size());
-    close_record(rec, n, need);
+    close_record(rec, n);
     return b;
+  }
+  // Refuses a record of reals, k to an item (3 for centres), that holds a value not finite.
+  void finite(int rec, const std::vector<unsigned char>& b, std::size_t k, const char* item,
+              const char* value) {
+    for (std::size_t j = 0; j < b.size() / 8; ++j)
+      if (!std::isfinite(get_f64(b.data() + 8 * j)))
+        fail(rec,
+             std::string(item) + " " + std::to_string(j / k + 1) + ": " + value + " not finite");
   }
 
  private:
@@ -314,6 +321,7 @@ void read_surface(const std::string& path, std::int32_t max_natom, std::int32_t&
     r.fail(1, "atom count " + std::to_string(n) + " outside 0.." + std::to_string(n_cap));
 
   const std::vector<unsigned char> centres = r.record(2, 24 * std::int64_t{n});
+  r.finite(2, centres, 3, "atom", "centre");
   const std::vector<unsigned char> rad = r.record(3, 8 * kRadii);
 
   b = r.record(4, 20);
@@ -325,6 +333,7 @@ void read_surface(const std::string& path, std::int32_t max_natom, std::int32_t&
 
   const std::int64_t pp = p;
   const std::vector<unsigned char> tes = r.record(5, 24 * pp);
+  r.finite(5, tes, 3, "tessera", "centre");
   const std::vector<unsigned char> iso = r.record(6, 4 * pp);
   // Only a sphere beyond the table is refused; one of 0 or below is carried by no atom and so
   // enters no atom's sums, like an added sphere's.
@@ -335,6 +344,7 @@ void read_surface(const std::string& path, std::int32_t max_natom, std::int32_t&
                     " beyond the " + std::to_string(Z::mc) + " spheres");
   }
   const std::vector<unsigned char> ap = r.record(7, 8 * pp);
+  r.finite(7, ap, 1, "tessera", "area");
 
   const std::size_t nn = static_cast<std::size_t>(p) * static_cast<std::size_t>(p);
   const std::int64_t mbytes = 8 * static_cast<std::int64_t>(nn);
@@ -351,7 +361,7 @@ void read_surface(const std::string& path, std::int32_t max_natom, std::int32_t&
                                       std::to_string(mbytes) + " bytes) does not fit in memory");
   }
   r.values(8, tempx.a.data(), nn);
-  r.close_record(8, len, mbytes);
+  r.close_record(8, len);
 
   natom = n;
   for (std::int32_t i = 1; i <= n; ++i) {

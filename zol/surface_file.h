@@ -19,8 +19,9 @@ void write_surface(const std::string& path, std::int32_t natom, std::int32_t np,
 
 // Reads path into the same tables and sets natom, np, area and volume. The file is outside
 // input: counts beyond the tables (or an atom count above max_natom, the charges file's),
-// carrying spheres beyond the sphere table, short or mis-framed records and a truncated file
-// throw RunError. The counts and tables other than tempx change only once the whole file has
+// carrying spheres beyond the sphere table, records of any other length than the counts give,
+// mis-framed records, atom or tessera centres or areas that are not finite and a truncated
+// file throw RunError. The counts and tables other than tempx change only once the whole file has
 // been read.
 void read_surface(const std::string& path, std::int32_t max_natom, std::int32_t& natom,
                   std::int32_t& np, double& area, double& volume);

@@ -9,8 +9,8 @@ add_cli_case(orvu solvent_mixed_case ARGS ion.charges -Solvent Toluene SETUP_COP
 add_cli_case(orvu solvent_last ARGS ion.charges -SOLVENT SETUP_COPY ${O}/ion.charges EXPECT orvu/default_water.out)
 add_cli_case(orvu solvent_twice ARGS ion.charges -SOLVENT methanol -SOLVENT ethanol SETUP_COPY ${O}/ion.charges EXPECT orvu/solvent_twice.out)
 add_cli_case(orvu solventx ARGS ion.charges -solventx methanol SETUP_COPY ${O}/ion.charges EXPECT orvu/default_water.out)
-add_cli_case(orvu atomic_units ARGS ion.charges atomic_units SETUP_COPY ${O}/ion.charges EXPECT orvu/atomic_units.out)
-add_cli_case(orvu atomic_units_inside ARGS ion.charges x-atomic-units-y SETUP_COPY ${O}/ion.charges EXPECT orvu/atomic_units.out)
+add_cli_case(orvu atomic_units ARGS ion.charges atomic_units SETUP_COPY ${O}/ion.charges EXPECT orvu/default_water.out)
+add_cli_case(orvu atomic_units_inside ARGS ion.charges x-atomic-units-y SETUP_COPY ${O}/ion.charges EXPECT orvu/default_water.out)
 add_cli_case(orvu atomic_units_upper ARGS ion.charges ATOMIC_UNITS SETUP_COPY ${O}/ion.charges EXPECT orvu/default_water.out)
 add_cli_case(orvu atomic_units_file_name ARGS atomic_units_ion.charges SETUP_COPY ${O}/atomic_units_ion.charges EXPECT orvu/atomic_units_file_name.out)
 add_cli_case(orvu eps ARGS ion.charges -EPS 36.6 SETUP_COPY ${O}/ion.charges EXPECT orvu/eps.out)
@@ -46,3 +46,8 @@ add_test(NAME e2e.orvu.examples_all_classes
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvu> -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples
           -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/orvu/run_examples.cmake)
 set_tests_properties(e2e.orvu.examples_all_classes PROPERTIES ENVIRONMENT "${TEST_ENV}")
+
+add_test(NAME e2e.orvu.bohr_as_angstrom
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvu> -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples
+          -DCASES=${CMAKE_CURRENT_SOURCE_DIR}/e2e -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/orvu/bohr_units.cmake)
+set_tests_properties(e2e.orvu.bohr_as_angstrom PROPERTIES ENVIRONMENT "${TEST_ENV}")

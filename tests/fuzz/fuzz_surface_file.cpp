@@ -1,8 +1,11 @@
 // zol's surface-file reader on any bytes. A file it accepts is written again and read back:
 // the second reading must give the same tables, bit for bit.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,11 +63,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (s.natom < 0 || s.natom > max_natom || s.np < 0 || s.np > 12000) std::abort();
   for (std::int32_t k = 1; k <= s.np; ++k)
-    if (zol::pun.iso[k] > 1000) std::abort();
+    if (zol::pun.iso[k] > 1000 || !std::isfinite(zol::pun.xp[k]) ||
+        !std::isfinite(zol::pun.yp[k]) || !std::isfinite(zol::pun.zp[k]) ||
+        !std::isfinite(zol::pun.ap[k]))
+      std::abort();
+  for (std::int32_t i = 1; i <= s.natom; ++i)
+    if (!std::isfinite(zol::csfe.xe[i]) || !std::isfinite(zol::csfe.ye[i]) ||
+        !std::isfinite(zol::csfe.ze[i]))
+      std::abort();
 
   const std::vector<double> first = snapshot(s);
   const std::string& again = fuzz::scratch_path("surface-again");
   zol::write_surface(again, s.natom, s.np, s.area, s.volume);
+  // Every record of an accepted file has exactly the length its counts give, so the file
+  // written again is the accepted one, byte for byte, up to the end of its last record.
+  {
+    std::ifstream f(again, std::ios::binary);
+    const std::vector<char> written((std::istreambuf_iterator<char>(f)), {});
+    const auto size = static_cast<std::size_t>(zol::surface_file_size(s.natom, s.np));
+    if (written.size() != size || in.size() < size ||
+        std::memcmp(written.data(), in.data(), size) != 0)
+      std::abort();
+  }
   State t;
   zol::read_surface(again, max_natom, t.natom, t.np, t.area, t.volume);
   if (t.natom != s.natom || t.np != s.np) std::abort();

@@ -120,8 +120,9 @@ TEST_F(SurfaceFileBlocksDeathTest, RefusedThreadsLeaveEveryValueInItsPlace) {
   }
 }
 
-TEST_F(SurfaceFileBlocksTest, SurplusAfterTheMatrixIsSkippedAndItsFrameChecked) {
-  Bytes b = slurp(path_);
+TEST_F(SurfaceFileBlocksTest, SurplusInTheMatrixIsRefusedAndItsFrameChecked) {
+  const Bytes good = slurp(path_);
+  Bytes b = good;
   const std::size_t off = matrix_offset();
   const std::int32_t len = 8 * kP * kP;
   // Eight surplus bytes after the values, inside the record.
@@ -129,12 +130,19 @@ TEST_F(SurfaceFileBlocksTest, SurplusAfterTheMatrixIsSkippedAndItsFrameChecked) 
   set_i32(b, off, len + 8);
   set_i32(b, off + 4 + len + 8, len + 8);
   spit(path_, b);
-  read();
-  EXPECT_EQ(zol::tempx.a.back(), static_cast<double>(len / 8));
-
-  set_i32(b, off + 4 + len + 8, len);  // trailing length no longer the leading one
-  spit(path_, b);
   EXPECT_THROW(read(), support::RunError);
+
+  // After the values read side by side, the stream stands on the trailing length.
+  b = good;
+  set_i32(b, off + 4 + len, len - 8);
+  spit(path_, b);
+  try {
+    read();
+    ADD_FAILURE() << "restored";
+  } catch (const support::RunError& e) {
+    EXPECT_EQ(e.problem(), "record 8: leading length " + std::to_string(len) +
+                               " and trailing length " + std::to_string(len - 8) + " differ");
+  }
 }
 
 }  // namespace

@@ -202,19 +202,93 @@ TEST_F(SurfaceFileTest, EmptySurfaceKeepsItsEmptyRecords) {
   EXPECT_TRUE(zol::tempx.a.empty());
 }
 
-TEST_F(SurfaceFileTest, SurplusOfALongerRecordIsSkipped) {
+// Counts that do not belong to the records (a tessera count one lower than the records hold
+// would read as a smaller matrix) show as a record of another length than they give.
+TEST_F(SurfaceFileTest, RecordsOfAnyOtherLengthAreRefusedByNumber) {
   write();
-  Bytes b = slurp(path_);
-  // Record 1 with four extra bytes.
-  Bytes longer = {8, 0, 0, 0, 3, 0, 0, 0, 0xde, 0xad, 0xbe, 0xef, 8, 0, 0, 0};
-  longer.insert(longer.end(), b.begin() + 12, b.end());
-  spit(path_, longer);
-  std::int32_t natom = 0, np = 0;
-  double area = 0, volume = 0;
-  zol::read_surface(path_, kN, natom, np, area, volume);
-  EXPECT_EQ(natom, kN);
-  EXPECT_EQ(np, kP);
-  EXPECT_EQ(volume, 78.9);
+  const Bytes good = slurp(path_);
+  const std::size_t n = kN, p = kP;
+  const std::size_t starts[8] = {0,
+                                 12,
+                                 20 + 24 * n,
+                                 716 + 24 * n,
+                                 744 + 24 * n,
+                                 752 + 24 * (n + p),
+                                 760 + 24 * n + 28 * p,
+                                 768 + 24 * n + 36 * p};
+  for (int rec = 1; rec <= 8; ++rec) {
+    for (int delta : {4, -4}) {
+      Bytes b = good;
+      const std::size_t off = starts[rec - 1];
+      const std::int32_t len = i32_at(b, off);
+      if (delta > 0) {
+        b.insert(b.begin() + static_cast<std::ptrdiff_t>(off + 4 + len), 4, 0);
+      } else {
+        b.erase(b.begin() + static_cast<std::ptrdiff_t>(off + 4 + len - 4),
+                b.begin() + static_cast<std::ptrdiff_t>(off + 4 + len));
+      }
+      set_i32(b, off, len + delta);
+      set_i32(b, off + 4 + len + delta, len + delta);
+      spit(path_, b);
+      std::int32_t natom = -7, np = -7;
+      double area = 0, volume = 0;
+      try {
+        zol::read_surface(path_, kN, natom, np, area, volume);
+        ADD_FAILURE() << "record " << rec << " with " << delta << " bytes restored";
+      } catch (const support::RunError& e) {
+        EXPECT_EQ(e.problem(), "record " + std::to_string(rec) + ": record of " +
+                                   std::to_string(len + delta) + " bytes, its counts require " +
+                                   std::to_string(len));
+      }
+      EXPECT_EQ(np, -7);
+    }
+  }
+}
+
+// Centres and areas that are not numbers would give an energy with status 0; the matrix is
+// taken as it stands.
+TEST_F(SurfaceFileTest, NonFiniteCentresAndAreasAreRefusedByNumber) {
+  write();
+  const Bytes good = slurp(path_);
+  const std::size_t n = kN, p = kP;
+  const std::size_t rec2 = 16, rec5 = 748 + 24 * n, rec7 = 764 + 24 * n + 28 * p,
+                    rec8 = 772 + 24 * n + 36 * p;
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    std::size_t at;
+    double value;
+    const char* problem;  // empty: restored
+  };
+  const Case cases[] = {
+      {rec2, nan, "record 2: atom 1: centre not finite"},
+      {rec2 + 24 * 2 + 16, -inf, "record 2: atom 3: centre not finite"},
+      {rec5 + 8, inf, "record 5: tessera 1: centre not finite"},
+      {rec5 + 24 * 4 + 16, nan, "record 5: tessera 5: centre not finite"},
+      {rec7, nan, "record 7: tessera 1: area not finite"},
+      {rec7 + 8 * 3, -inf, "record 7: tessera 4: area not finite"},
+      {rec8 + 8 * 7, nan, ""},
+  };
+  for (const Case& c : cases) {
+    Bytes b = good;
+    const auto u = std::bit_cast<std::uint64_t>(c.value);
+    for (int k = 0; k < 8; ++k) b.at(c.at + static_cast<std::size_t>(k)) = (u >> (8 * k)) & 0xff;
+    spit(path_, b);
+    std::int32_t natom = -7, np = -7;
+    double area = 0, volume = 0;
+    if (*c.problem == 0) {
+      zol::read_surface(path_, kN, natom, np, area, volume);
+      EXPECT_TRUE(std::isnan(zol::tempx.a[7]));
+      continue;
+    }
+    try {
+      zol::read_surface(path_, kN, natom, np, area, volume);
+      ADD_FAILURE() << c.problem << ": restored";
+    } catch (const support::RunError& e) {
+      EXPECT_EQ(e.problem(), c.problem);
+    }
+    EXPECT_EQ(np, -7) << c.problem;
+  }
 }
 
 TEST_F(SurfaceFileTest, CorruptFilesAreRefusedWithoutTouchingTheTables) {
