@@ -22,3 +22,16 @@ add_cli_case(zol stage_files ARGS -m methanol.charges -q cm5 -i files.kw
 add_cli_case(zol stage_c1 ARGS -m methanol.charges -q cm5 -i c1.kw
   SETUP_COPY @EXAMPLES@/methanol.charges ${S}/c1.kw EXPECT zol_surface/c1.out
   FILES solvent_qs.xyz removed_qs.xyz)
+
+# Output files replace their names whole or not at all (replace-runs): failed writes with the
+# previous files in place, links at the output names, signals while a large surface file is
+# written, two runs writing one surface file at once. The file-size limits, links and signals
+# are the build host's.
+if(NOT CMAKE_CROSSCOMPILING)
+  foreach(mode failed links signal parallel)
+    add_test(NAME e2e.zol.replace_${mode}
+      COMMAND ${S}/replace-runs ${mode} $<TARGET_FILE:zol> ${PROJECT_SOURCE_DIR}/examples
+              ${CMAKE_CURRENT_BINARY_DIR}/e2e/zol_replace_${mode})
+    set_tests_properties(e2e.zol.replace_${mode} PROPERTIES ENVIRONMENT "${TEST_ENV}" TIMEOUT 600)
+  endforeach()
+endif()
