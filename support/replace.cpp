@@ -18,7 +18,6 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -34,7 +33,14 @@ char slot_name[kSlots][kNameMax];
 std::atomic<int> slot_used[kSlots];
 std::mutex slot_mutex;  // taking and giving back slots; never touched by the handler
 
+std::atomic<int> holding{0};  // files are being renamed into place
+std::atomic<int> pending{0};  // the signal that came meanwhile
+
 extern "C" void on_signal(int sig) {
+  if (holding.load()) {
+    pending.store(sig);
+    return;
+  }
   for (int k = 0; k < kSlots; ++k)
     if (slot_used[k].load()) {
 #ifdef _WIN32
@@ -89,26 +95,15 @@ void give_back(int& slot) {
   slot = -1;
 }
 
-// Signals held off while files are renamed into place, so that a pair is never left half done.
+// While files are renamed into place a signal waits, so that a pair is never left half done; the
+// handler may run on any thread, so the wait is the handler's own.
 class HoldSignals {
  public:
-#ifdef _WIN32
-  HoldSignals() {}
-#else
-  HoldSignals() {
-    sigset_t s;
-    sigemptyset(&s);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&s, sig);
-    held_ = pthread_sigmask(SIG_BLOCK, &s, &old_) == 0;
-  }
+  HoldSignals() { holding.store(1); }
   ~HoldSignals() {
-    if (held_) pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    holding.store(0);
+    if (int sig = pending.exchange(0)) std::raise(sig);
   }
-
- private:
-  sigset_t old_;
-  bool held_ = false;
-#endif
 };
 
 std::string with_reason(const char* what, int e) {

@@ -28,7 +28,7 @@ add_cli_case(zol stage_c1 ARGS -m methanol.charges -q cm5 -i c1.kw
 # written, two runs writing one surface file at once. The file-size limits, links and signals
 # are the build host's.
 if(NOT CMAKE_CROSSCOMPILING)
-  foreach(mode failed links signal parallel)
+  foreach(mode failed replaced signal parallel)
     add_test(NAME e2e.zol.replace_${mode}
       COMMAND ${S}/replace-runs ${mode} $<TARGET_FILE:zol> ${PROJECT_SOURCE_DIR}/examples
               ${CMAKE_CURRENT_BINARY_DIR}/e2e/zol_replace_${mode})
