@@ -25,13 +25,21 @@ add_cli_case(zol stage_c1 ARGS -m methanol.charges -q cm5 -i c1.kw
 
 # Output files replace their names whole or not at all (replace-runs): failed writes with the
 # previous files in place, links at the output names, signals while a large surface file is
-# written, two runs writing one surface file at once. The file-size limits, links and signals
-# are the build host's.
+# written, two runs writing one surface file at once.
 if(NOT CMAKE_CROSSCOMPILING)
   foreach(mode failed replaced signal parallel)
     add_test(NAME e2e.zol.replace_${mode}
       COMMAND ${S}/replace-runs ${mode} $<TARGET_FILE:zol> ${PROJECT_SOURCE_DIR}/examples
               ${CMAKE_CURRENT_BINARY_DIR}/e2e/zol_replace_${mode})
     set_tests_properties(e2e.zol.replace_${mode} PROPERTIES ENVIRONMENT "${TEST_ENV}" TIMEOUT 600)
+  endforeach()
+elseif(CMAKE_CROSSCOMPILING_EMULATOR)
+  # A cross build under its emulator: the rename over previous files and links, the pairs and
+  # the failed writes (the file-size limit is the host's, which the emulated program inherits).
+  foreach(mode failed replaced)
+    add_test(NAME e2e.zol.replace_${mode}
+      COMMAND ${S}/replace-runs ${mode} $<TARGET_FILE:zol> ${PROJECT_SOURCE_DIR}/examples
+              ${CMAKE_CURRENT_BINARY_DIR}/e2e/zol_replace_${mode} ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(e2e.zol.replace_${mode} PROPERTIES ENVIRONMENT "${TEST_ENV}" TIMEOUT 900)
   endforeach()
 endif()
