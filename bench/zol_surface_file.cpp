@@ -1,5 +1,6 @@
 // Times one inversion of a large surface matrix against writing and restoring it through the
-// surface file, on a synthetic surface of np tesserae (default the full 12000).
+// surface file, on a synthetic surface of np tesserae (default the full 12000), and the same
+// bytes written in place for the cost of replacing the file whole.
 //   zol_surface_file_bench [np] [folder]
 #include <chrono>
 #include <cmath>
@@ -43,6 +44,17 @@ int main(int argc, char** argv) {
     t0 = std::chrono::steady_clock::now();
     zol::write_surface(path, 1, np, 0, 0);
     const double t_write = seconds_since(t0);
+    // The same bytes written in place, without the temporary name, the sync to disk and the
+    // rename that replace a surface file whole: what those cost.
+    const std::string plain = path + ".plain";
+    t0 = std::chrono::steady_clock::now();
+    if (std::FILE* f = std::fopen(plain.c_str(), "wb")) {
+      const std::size_t nn = static_cast<std::size_t>(np) * static_cast<std::size_t>(np);
+      std::fwrite(zol::tempx.a.data(), 8, nn, f);
+      std::fclose(f);
+    }
+    const double t_plain = seconds_since(t0);
+    std::filesystem::remove(plain);
     zol::tempx.a.clear();
     std::int32_t natom = 0, np2 = 0;
     double area = 0, volume = 0;
@@ -50,7 +62,9 @@ int main(int argc, char** argv) {
     zol::read_surface(path, 1, natom, np2, area, volume);
     const double t_read = seconds_since(t0);
     std::filesystem::remove(path);
-    std::printf("np %d: build and invert %.2f s, write %.2f s, restore %.2f s\n", np, t_inv,
-                t_write, t_read);
+    std::printf(
+        "np %d: build and invert %.2f s, write %.2f s (its bytes written in place %.2f s), "
+        "restore %.2f s\n",
+        np, t_inv, t_write, t_plain, t_read);
   });
 }

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "support/errors.h"
+#include "support/replace.h"
 
 namespace support {
 
@@ -503,27 +504,6 @@ std::string& scratch() {
                  std::string("write failed") + (e ? std::string(": ") + std::strerror(e) : ""));
 }
 
-// A cut file could pass for a whole one: a file of our own whose write failed goes, but only a
-// regular file (never a device or a link that stands in its place).
-void remove_cut_file(const std::string& name) {
-  int e = errno;
-  std::error_code ec;
-  if (std::filesystem::symlink_status(name, ec).type() == std::filesystem::file_type::regular)
-    std::filesystem::remove(name, ec);
-  errno = e;
-}
-
-[[noreturn]] void write_failed(std::FILE*& f, const std::string& name, bool owned) {
-  if (owned) {
-    int e = errno;
-    if (f) std::fclose(f);
-    f = nullptr;
-    errno = e;
-    remove_cut_file(name);
-  }
-  write_failed(name);
-}
-
 // Free-form layout of one real with sig significant digits: fixed-point in fixed_w positions
 // followed by trail blanks, or exponent form in fixed_w + trail positions.
 template <class T>
@@ -585,17 +565,12 @@ void free_real(std::string& out, T v, int sig, int fixed_w, int trail) {
 
 TextOut::TextOut(std::FILE* f, std::string name) : f_(f), name_(std::move(name)) {}
 
-TextOut::TextOut(const std::string& path) : name_(path), owned_(true) {
-  f_ = std::fopen(path.c_str(), "w");
-  if (!f_) {
-    int e = errno;
-    throw RunError(path, std::string("cannot create file: ") + std::strerror(e));
-  }
+TextOut::TextOut(const std::string& path)
+    : name_(path), file_(std::make_unique<NewFile>(path, NewFile::Mode::text)) {
+  f_ = file_->stream();
 }
 
-TextOut::~TextOut() {
-  if (owned_ && f_) discard();
-}
+TextOut::~TextOut() = default;
 
 TextOut& TextOut::out() {
   static TextOut t(stdout, "standard output");
@@ -614,54 +589,64 @@ void TextOut::before_write() {
   if (f_ == stderr && std::fflush(stdout) != 0) write_failed(out().name_);
 }
 
+// A file of its own whose write failed never reaches its name.
+void TextOut::failed() {
+  if (file_) {
+    int e = errno;
+    file_->discard();
+    f_ = nullptr;
+    errno = e;
+  }
+  write_failed(name_);
+}
+
 void TextOut::put(std::string_view record) {
   before_write();
   errno = 0;
   // Once a write has failed the destination stays failed.
-  if (std::ferror(f_)) write_failed(f_, name_, owned_);
+  if (std::ferror(f_)) failed();
   if (std::fwrite(record.data(), 1, record.size(), f_) != record.size() ||
       std::fputc('\n', f_) == EOF)
-    write_failed(f_, name_, owned_);
-  if (f_ == stderr && std::fflush(f_) != 0) write_failed(f_, name_, owned_);
+    failed();
+  if (f_ == stderr && std::fflush(f_) != 0) failed();
 }
 
 void TextOut::put_lines(std::string_view lines) {
   before_write();
   errno = 0;
-  if (std::ferror(f_)) write_failed(f_, name_, owned_);
-  if (std::fwrite(lines.data(), 1, lines.size(), f_) != lines.size())
-    write_failed(f_, name_, owned_);
-  if (f_ == stderr && std::fflush(f_) != 0) write_failed(f_, name_, owned_);
+  if (std::ferror(f_)) failed();
+  if (std::fwrite(lines.data(), 1, lines.size(), f_) != lines.size()) failed();
+  if (f_ == stderr && std::fflush(f_) != 0) failed();
 }
 
 void TextOut::flush() {
   if (!f_) return;
   errno = 0;
-  if (std::fflush(f_) != 0) write_failed(f_, name_, owned_);
+  if (std::fflush(f_) != 0) failed();
 }
 
 void TextOut::close() {
   if (!f_) return;
-  if (!owned_) {
+  if (!file_) {
     flush();
     return;
   }
-  std::FILE* f = f_;
   f_ = nullptr;
-  errno = 0;
-  bool bad = std::fflush(f) != 0 || std::ferror(f);
-  if (std::fclose(f) != 0) bad = true;
-  if (bad) {
-    remove_cut_file(name_);
-    write_failed(name_);
-  }
+  file_->commit();
 }
 
 void TextOut::discard() {
-  if (!owned_) return;
-  if (f_) std::fclose(f_);
+  if (!file_) return;
+  file_->discard();
   f_ = nullptr;
-  remove_cut_file(name_);
+}
+
+void close_pair(TextOut& first, TextOut& second) {
+  if (!first.file_ || !second.file_ || !first.f_ || !second.f_)
+    throw RunError(first.name_, "write to a closed file");
+  first.f_ = nullptr;
+  second.f_ = nullptr;
+  commit_pair(*first.file_, *second.file_);
 }
 
 std::vector<std::string> format_records(std::string_view format, std::span<const Item> items) {

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace support {
+
+class NewFile;
 
 // One item to write: a text of explicit length, a 32-bit integer, a 64-bit or a 32-bit real.
 class Item {
@@ -38,18 +41,18 @@ class Item {
   float f_ = 0;
 };
 
-// A text destination: standard output, standard error or a file this program created. Records
+// A text destination: standard output, standard error or a file this program writes. Records
 // end with '\n'; the platform's text mode turns that into its own line end (CR LF on Windows).
-// A failed write throws RunError naming the destination. A file is whole only once close() has
-// succeeded: one that fails, or that is left unclosed when an error ends its writing, is removed
-// (a regular file only, never a device or a link standing in its place).
+// A failed write throws RunError naming the destination. A file replaces its name whole, once
+// close() has succeeded (support/replace.h): until then it is written under a temporary name,
+// which goes when the writing fails or is left unfinished, and the previous file stays.
 class TextOut {
  public:
   static TextOut& out();  // standard output
   static TextOut& err();  // standard error
-  // Creates (truncates) a text file; throws RunError when it cannot be created.
+  // Starts a text file that will replace path; throws RunError when it cannot be created.
   explicit TextOut(const std::string& path);
-  ~TextOut();  // removes a file that was not closed: its writing did not finish
+  ~TextOut();  // an unclosed file never reaches its name: its writing did not finish
   TextOut(const TextOut&) = delete;
   TextOut& operator=(const TextOut&) = delete;
 
@@ -57,19 +60,24 @@ class TextOut {
   // Records that already carry their '\n' line ends, written as they stand.
   void put_lines(std::string_view lines);
   void flush();  // throws RunError on failure
-  void close();  // flushes and closes; throws RunError on failure
-  // Closes without a check and removes the file this object created, closed or not: for files
-  // written together, of which one alone would be cut. Nothing for the standard streams.
+  void close();  // flushes, closes and puts the file in place; throws RunError on failure
+  // Closes without a check and drops a file not yet in place. Nothing for the standard streams.
   void discard();
   const std::string& name() const { return name_; }
+
+  // Two files that tell one result: both replace their names, or neither does.
+  friend void close_pair(TextOut& first, TextOut& second);
 
  private:
   TextOut(std::FILE* f, std::string name);
   void before_write();
+  [[noreturn]] void failed();
   std::FILE* f_ = nullptr;
   std::string name_;
-  bool owned_ = false;
+  std::unique_ptr<NewFile> file_;  // a file of its own, not yet in place
 };
+
+void close_pair(TextOut& first, TextOut& second);
 
 // The records that a formatted write of items with format produces, without line ends.
 std::vector<std::string> format_records(std::string_view format, std::span<const Item> items);

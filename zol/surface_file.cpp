@@ -20,6 +20,7 @@
 
 #include "support/cpus.h"
 #include "support/errors.h"
+#include "support/replace.h"
 #include "zol/globals.h"
 
 namespace zol {
@@ -65,19 +66,11 @@ std::string sys_error(const char* what, int e) {
   return e ? std::string(what) + ": " + std::strerror(e) : std::string(what);
 }
 
+// The file replaces its name only once it is whole: a failed write leaves the previous one.
 class Writer {
  public:
-  explicit Writer(const std::string& path) : path_(path) {
-    f_ = std::fopen(path.c_str(), "wb");
-    if (!f_) throw support::RunError(path_, sys_error("cannot create file", errno));
-  }
-  // Still open here means a write failed: a cut surface file is not left behind.
-  ~Writer() {
-    if (f_) {
-      std::fclose(f_);
-      remove_cut_file();
-    }
-  }
+  explicit Writer(const std::string& path)
+      : path_(path), file_(path, support::NewFile::Mode::binary), f_(file_.stream()) {}
   Writer(const Writer&) = delete;
   Writer& operator=(const Writer&) = delete;
 
@@ -96,31 +89,12 @@ class Writer {
     bytes(payload.data(), payload.size());
     length(static_cast<std::int64_t>(payload.size()));
   }
-  // Only a regular file goes, never a device or a link that stands in its place.
-  void remove_cut_file() {
-    std::error_code ec;
-    if (std::filesystem::symlink_status(path_, ec).type() == std::filesystem::file_type::regular)
-      std::filesystem::remove(path_, ec);
-  }
-  void close() {
-    std::FILE* f = f_;
-    f_ = nullptr;
-    errno = 0;
-    bool bad = std::fflush(f) != 0 || std::ferror(f);
-    int e = errno;
-    if (std::fclose(f) != 0) {
-      bad = true;
-      if (!e) e = errno;
-    }
-    if (bad) {
-      remove_cut_file();
-      throw support::RunError(path_, sys_error("write failed", e));
-    }
-  }
+  void close() { file_.commit(); }
 
  private:
   std::string path_;
-  std::FILE* f_ = nullptr;
+  support::NewFile file_;
+  std::FILE* f_;
 };
 
 class Reader {

@@ -35,22 +35,16 @@ void atom_lines(support::TextOut& out, std::int32_t natom) {
     support::write(out, "(i3,3F8.3)", {csfe.iz[i], csfe.xe[i], csfe.ye[i], csfe.ze[i]});
 }
 
-// The two files of QS_XYZ are written in one step: when the second fails, the first goes too.
+// The two files of QS_XYZ replace their names together: either both new ones or neither.
 void write_xyz(std::int32_t natom, std::int32_t np) {
   support::TextOut all("solute_solvent.xyz");
   support::write(all, "(i0)", {natom + np});
   support::write(all, "(2i6)", {natom, np});
   atom_lines(all, natom);
   for (std::int32_t k = 1; k <= np; ++k) xyz_line(all, "(a,3F8.3)", " X ", k);
-  all.close();
-  try {
-    support::TextOut out("solute.xyz");
-    atom_lines(out, natom);
-    out.close();
-  } catch (...) {
-    all.discard();
-    throw;
-  }
+  support::TextOut out("solute.xyz");
+  atom_lines(out, natom);
+  support::close_pair(all, out);
 }
 
 void build(std::int32_t natom, std::int32_t& np, double& area, double& volume) {
@@ -104,15 +98,8 @@ void c1rem(std::int32_t& np, double x, double y, double z, double r) {
       xyz_line(kept, "(a,4F8.3)", " He", k);
       surf::move_tessera(pun, k, k - c);
     }
-    // The two files tell one pass: either without the other is cut as well. A failure before
-    // the first close leaves both unclosed, and their destructors remove them.
-    kept.close();
-    try {
-      removed.close();
-    } catch (...) {
-      kept.discard();
-      throw;
-    }
+    // The two files tell one pass: they replace their names together or not at all.
+    support::close_pair(kept, removed);
     np -= c;
   }
   if (c == 0)

@@ -222,39 +222,24 @@ foreach(name empty_surface sphere_zero)
            STDOUT_MATCH "\n Solvent-excluded surface restored\n.*${zol_done}")
 endforeach()
 
-# Output that cannot be written: a full device behind each file zol writes, and standard output
-# itself. The run ends at the first failed write; nothing after it is written.
-bad_case(zol write_surface_file ARGS ${water} -i w_surf.kw ${wcopy} w_surf.kw
-         LINKS SURFACE=/dev/full STATUS 2 STDERR_MATCH "^zol: run-time error: SURFACE: write failed")
-bad_case(zol write_xyz ARGS ${water} -i qs_xyz.kw ${wcopy} qs_xyz.kw
-         LINKS solute_solvent.xyz=/dev/full STATUS 2 ABSENT solute.xyz
-         STDERR_MATCH "^zol: run-time error: solute_solvent\\.xyz: write failed")
-bad_case(zol write_sphere_file ARGS ${water} -i psph.kw ${wcopy} psph.kw
-         LINKS gepol.sph=/dev/full STATUS 2 STDERR_MATCH "^zol: run-time error: gepol\\.sph")
-bad_case(zol write_d_matrix ARGS ${water} -i dmat.kw ${wcopy} dmat.kw
-         LINKS D_matrix=/dev/full STATUS 2 STDERR_MATCH "^zol: run-time error: D_matrix: write failed")
-# The two files of one step (QS_XYZ; the C1 pass): when the second fails, at a write or at its
-# creation, the first goes with it, whole as it is.
-#   <case at a write>|<case at creation>|<keyword file>|<first file>|<second file, as a regex>
-foreach(c "write_xyz_second|xyz_second_folder|qs_xyz.kw|solute_solvent.xyz|solute\\.xyz"
-          "write_c1_files|c1_file_folder|c1.kw|solvent_qs.xyz|removed_qs\\.xyz")
+# The two files of one step (QS_XYZ; the C1 pass): when the second cannot be created, the first
+# does not reach its name either. (Failed writes with previous files in place, and links at the
+# output names, are replace-runs' cases.)
+#   <case>|<keyword file>|<first file>|<second file, as a regex>
+foreach(c "xyz_second_folder|qs_xyz.kw|solute_solvent.xyz|solute\\.xyz"
+          "c1_file_folder|c1.kw|solvent_qs.xyz|removed_qs\\.xyz")
   string(REPLACE "|" ";" c "${c}")
-  list(GET c 0 at_write)
-  list(GET c 1 at_creation)
-  list(GET c 2 kw)
-  list(GET c 3 first)
-  list(GET c 4 second_re)
+  list(GET c 0 at_creation)
+  list(GET c 1 kw)
+  list(GET c 2 first)
+  list(GET c 3 second_re)
   string(REPLACE "\\." "." second "${second_re}")
-  bad_case(zol ${at_write} ARGS ${water} -i ${kw} ${wcopy} ${kw} LINKS ${second}=/dev/full
-           STATUS 2 ABSENT ${first}
-           STDERR_MATCH "^zol: run-time error: ${second_re}: write failed")
   bad_case(zol ${at_creation} ARGS ${water} -i ${kw} ${wcopy} ${kw} FOLDERS ${second}
            STATUS 2 ABSENT ${first}
            STDERR_MATCH "^zol: run-time error: ${second_re}: cannot create file")
 endforeach()
 # Files that stop growing part way (a file-size limit, its signal ignored as a full disk has
-# none): the run ends at the failed write and the cut file is removed, not left to pass for a
-# whole one.
+# none): the run ends at the failed write and no cut file is left to pass for a whole one.
 set(cut_at LAUNCHER sh -c "trap '' XFSZ\nexec \"$@\"" sh prlimit)
 bad_case(zol surface_file_cut ARGS ${water} -i w_surf.kw ${wcopy} w_surf.kw ${cut_at} --fsize=1000 --
          STATUS 2 STDERR_MATCH "^zol: run-time error: SURFACE: write failed" ABSENT SURFACE)

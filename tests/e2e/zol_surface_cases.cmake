@@ -42,3 +42,28 @@ foreach(c IN ITEMS
                ${S}/${upper}.SURF
     STATUS 2 STDERR_MATCH "^zol: run-time error: ${upper}\\.SURF: ${report}\r?\n$")
 endforeach()
+
+# Output files replace their names whole or not at all (replace-runs): failed writes with the
+# previous files in place, links at the output names, signals while a large surface file is
+# written, two runs writing one surface file at once.
+if(NOT CMAKE_CROSSCOMPILING)
+  foreach(mode failed replaced signal parallel)
+    add_test(NAME e2e.zol.replace_${mode}
+      COMMAND ${S}/replace-runs ${mode} $<TARGET_FILE:zol> ${PROJECT_SOURCE_DIR}/examples
+              ${CMAKE_CURRENT_BINARY_DIR}/e2e/zol_replace_${mode})
+    set_tests_properties(e2e.zol.replace_${mode} PROPERTIES ENVIRONMENT "${TEST_ENV}" TIMEOUT 600)
+  endforeach()
+elseif(CMAKE_CROSSCOMPILING_EMULATOR)
+  # A cross build under its emulator: the rename over previous files and links, the pairs and
+  # the failed writes (the file-size limit is the host's, which the emulated program inherits).
+  # A wine server started under that limit fails: one is kept running from outside it.
+  foreach(mode failed replaced)
+    add_test(NAME e2e.zol.replace_${mode}
+      COMMAND sh -c [=[export WINEPREFIX=${SOLV_WINEPREFIX:-$2/wineprefix}
+        "$1" --init "$2" && wineserver -p30 >/dev/null 2>&1; shift 2; exec "$@"]=] sh
+              ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_BINARY_DIR}
+              ${S}/replace-runs ${mode} $<TARGET_FILE:zol> ${PROJECT_SOURCE_DIR}/examples
+              ${CMAKE_CURRENT_BINARY_DIR}/e2e/zol_replace_${mode} ${CMAKE_CROSSCOMPILING_EMULATOR})
+    set_tests_properties(e2e.zol.replace_${mode} PROPERTIES ENVIRONMENT "${TEST_ENV}" TIMEOUT 900)
+  endforeach()
+endif()

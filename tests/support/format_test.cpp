@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -256,25 +257,98 @@ TEST(TextOut, WritesFileWithLineEnds) {
   std::remove(path.c_str());
 }
 
-// A file whose writing an error cut short goes with its TextOut; one closed whole stays until it
-// is discarded along with the files written beside it. A device is never removed.
-TEST(TextOut, UnclosedOrDiscardedFileIsRemoved) {
-  const std::string base = testing::TempDir() + "textout_cut_" + std::to_string(::getpid());
+std::string contents(const std::filesystem::path& p) {
+  std::FILE* in = std::fopen(p.string().c_str(), "rb");
+  if (!in) return "<missing>";
+  std::string s;
+  char buf[256];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, in)) > 0;) s.append(buf, n);
+  std::fclose(in);
+  return s;
+}
+
+void put_file(const std::filesystem::path& p, const std::string& text) {
+  std::FILE* out = std::fopen(p.string().c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  std::fwrite(text.data(), 1, text.size(), out);
+  std::fclose(out);
+}
+
+std::vector<std::string> entries(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::filesystem::path fresh_dir(const std::string& name) {
+  auto dir = std::filesystem::path(testing::TempDir()) / (name + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// Only a closed file reaches its name: one that an error cut short, or one discarded, leaves the
+// previous file as it was and no temporary file beside it. A device is written in place and
+// never removed.
+TEST(TextOut, OnlyAClosedFileReplacesItsName) {
+  const auto dir = fresh_dir("textout_replace_");
+  const auto a = dir / "a";
+  put_file(a, "previous\n");
   {
-    support::TextOut cut(base + "a");
+    support::TextOut cut(a.string());
     support::write(cut, "(A)", {"a line of text"});
   }
-  EXPECT_FALSE(std::filesystem::exists(base + "a"));
-  support::TextOut whole(base + "b");
-  support::write(whole, "(A)", {"a line of text"});
+  EXPECT_EQ(contents(a), "previous\n");
+  support::TextOut dropped(a.string());
+  support::write(dropped, "(A)", {"a line of text"});
+  dropped.discard();
+  EXPECT_EQ(contents(a), "previous\n");
+  support::TextOut whole(a.string());
+  support::write(whole, "(A)", {"new"});
   whole.close();
-  EXPECT_TRUE(std::filesystem::exists(base + "b"));
-  whole.discard();
-  EXPECT_FALSE(std::filesystem::exists(base + "b"));
+  whole.discard();  // a file in place stays
+  EXPECT_EQ(contents(a), "new\n");
+  EXPECT_EQ(entries(dir), std::vector<std::string>{"a"});
   if (std::filesystem::is_character_file("/dev/full")) {
     support::TextOut("/dev/full").discard();
     EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
   }
+  std::filesystem::remove_all(dir);
+}
+
+// A pair replaces both names or neither: when the second file cannot take its name at the last
+// step (a folder came in its way), the first name holds its previous file again.
+TEST(TextOut, PairReplacesBothNamesOrNeither) {
+  const auto dir = fresh_dir("textout_pair_");
+  const auto a = dir / "a", b = dir / "b";
+  put_file(a, "previous a\n");
+  put_file(b, "previous b\n");
+  {
+    support::TextOut x(a.string()), y(b.string());
+    support::write(x, "(A)", {"new a"});
+    support::write(y, "(A)", {"new b"});
+    support::close_pair(x, y);
+  }
+  EXPECT_EQ(contents(a), "new a\n");
+  EXPECT_EQ(contents(b), "new b\n");
+
+  support::TextOut x(a.string()), y(b.string());
+  support::write(x, "(A)", {"newer a"});
+  support::write(y, "(A)", {"newer b"});
+  std::filesystem::remove(b);
+  std::filesystem::create_directory(b);
+  try {
+    support::close_pair(x, y);
+    FAIL() << "the second rename went through a folder";
+  } catch (const support::RunError& e) {
+    EXPECT_EQ(e.where(), b.string());
+  }
+  EXPECT_EQ(contents(a), "new a\n");
+  EXPECT_TRUE(std::filesystem::is_directory(b));
+  EXPECT_EQ(entries(dir), (std::vector<std::string>{"a", "b"}));
+  std::filesystem::remove_all(dir);
 }
 
 TEST(TextOut, FailedWritesAreRunErrors) {
