@@ -36,7 +36,7 @@ function(check_line_ends file what)
 endfunction()
 check_line_ends(${WORK}.stdout "standard output")
 
-include(${CASES}/mask.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/mask.cmake)
 mask_output(out)
 
 set(failed "")
