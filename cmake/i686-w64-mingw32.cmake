@@ -19,8 +19,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Static: the exe imports only KERNEL32.dll and msvcrt.dll. Large-address-aware: the fixed
-# arrays (about 1.15 GB) need more than the default 2 GB of a 32-bit process.
+# Static: the exe imports only KERNEL32.dll and msvcrt.dll. Large-address-aware: the largest
+# surface matrix (1.15 GB, allocated when needed) and the rest need more than the default 2 GB
+# of a 32-bit process.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--large-address-aware")
 
 # ctest runs the cross-built cases through wine with a private prefix in the build folder.

@@ -17,7 +17,8 @@ export DEBIAN_FRONTEND=noninteractive
 [[ -e /proc/$$/fd/0 ]] || exec </dev/null
 
 # What a Linux build and its checks need, and what the Windows build adds.
-SOLV_LINUX_PACKAGES=(cmake make g++ libgtest-dev libopenblas-dev libbenchmark-dev clang-format git)
+SOLV_LINUX_PACKAGES=(cmake make g++ libgtest-dev libopenblas-dev libbenchmark-dev clang-format git
+  shellcheck)
 # make, gcc (OpenBLAS's HOSTCC) and xz-utils (its .orig.tar.xz) for the OpenBLAS build.
 SOLV_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix gfortran-mingw-w64-i686-posix wine wine32:i386
   make gcc cmake xz-utils)

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zol {
 
@@ -11,6 +13,8 @@ void zol_main(int argc, char** argv);
 
 // solvent.cpp: numeric solvent data from the name (the record's own field) or EPS/N.
 void slvprm(std::string& name);
+// Every key of the solvent table, aliases included, in table order (for checks of the table).
+std::vector<std::string_view> solvent_keys();
 
 // charges.cpp: reads the charges file, checks the solute and prints the solute report.
 void read_charges(const std::string& path, std::int32_t& natom);

@@ -1,5 +1,6 @@
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "support/errors.h"
 #include "support/format.h"
@@ -39,6 +40,15 @@ bool names(const std::string& name, std::string_view key) {
 }
 
 }  // namespace
+
+std::vector<std::string_view> solvent_keys() {
+  std::vector<std::string_view> keys;
+  for (const Entry& e : kSolvents) {
+    keys.push_back(e.key);
+    if (!e.alias.empty()) keys.push_back(e.alias);
+  }
+  return keys;
+}
 
 void slvprm(std::string& name) {
   const bool user = findr("EPS", solvent.eps) && findr("N", solvent.n);

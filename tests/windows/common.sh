@@ -1,10 +1,17 @@
 # shellcheck shell=bash
 # Shared by compare-outputs and cross-checks: sourced, not run.
 
-# Masks the values that change from run to run (date, CPU time), never their layout.
+# Masks the values that change from run to run (date, CPU time), never their layout: a filter,
+# with the rules of the end-to-end cases (tests/e2e/mask.cmake).
+solv_mask_rules=$(cd "$(dirname "${BASH_SOURCE[0]}")/../e2e" && pwd)/mask.cmake
 mask() {
-  sed -E -e 's/^ [0-9]{2}\.[0-9]{2}\.[0-9]{4} at [0-9]{2}:[0-9]{2}$/ DD.MM.YYYY at HH:MM/' \
-    -e 's/^( CPU time )[ 0-9.*]{7}( sec)$/\1#######\2/'
+  local in out
+  in=$(mktemp)
+  out=$(mktemp)
+  cat >"$in"
+  cmake -DMASK_IN="$in" -DMASK_OUT="$out" -P "$solv_mask_rules"
+  cat "$out"
+  rm -f "$in" "$out"
 }
 
 # Prints why a file written by the Windows build is not CR LF text: a line without CR, a CR
