@@ -586,6 +586,7 @@ void free_real(std::string& out, T v, int sig, int fixed_w, int trail) {
 TextOut::TextOut(std::FILE* f, std::string name) : f_(f), name_(std::move(name)) {}
 
 TextOut::TextOut(const std::string& path) : name_(path), owned_(true) {
+  refuse_directory(path, "cannot create file");
   f_ = std::fopen(path.c_str(), "w");
   if (!f_) {
     int e = errno;

@@ -66,6 +66,7 @@ std::string sys_error(const char* what, int e) {
 class Writer {
  public:
   explicit Writer(const std::string& path) : path_(path) {
+    support::refuse_directory(path, "cannot create file");
     f_ = std::fopen(path.c_str(), "wb");
     if (!f_) throw support::RunError(path_, sys_error("cannot create file", errno));
   }
@@ -124,6 +125,7 @@ class Writer {
 class Reader {
  public:
   explicit Reader(const std::string& path) : path_(path) {
+    support::refuse_directory(path, "cannot open file");
     f_ = std::fopen(path.c_str(), "rb");
     if (!f_) throw support::RunError(path_, sys_error("cannot open file", errno));
   }
