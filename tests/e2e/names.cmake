@@ -7,10 +7,10 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 string(REPEAT "a" 60 a60)
-string(REPEAT "b" 16 b16)
-set(long ${a60}${b16})  # 76 characters; the first 60 name the decoy
+# Just past the fields: a Windows path has room for little more than 250 characters in all.
+set(long ${a60}bbbb)  # the first 60 characters name the decoy
 string(REPEAT "c" 80 c80)
-set(orvu_long ${c80}${b16})
+set(orvu_long ${c80}bbbb)
 string(REPEAT "S" 60 s60)
 set(surf_long ${s60}LONG)
 
