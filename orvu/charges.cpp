@@ -60,13 +60,15 @@ void init_elements() {
 }
 
 void readcargef(const std::string& filename) {
+  // The file is opened by its whole name; the report shows the 80-character field.
   const std::string name(support::trim_right(filename));
-  support::print("(/' Solute file \"',a,'\"'/' CM5 atomic charges used')", {name});
+  const std::string shown(support::trim_right(support::pad(name, kText)));
+  support::print("(/' Solute file \"',a,'\"'/' CM5 atomic charges used')", {shown});
 
   // The reader reports an unopenable file as a run-time error; this one is a check_error stop.
   std::FILE* probe = std::fopen(name.c_str(), "r");
   if (probe) std::fclose(probe);
-  check_error(probe ? 0 : 1, " Geometry and charges file " + name + " could not be opened");
+  check_error(probe ? 0 : 1, " Geometry and charges file " + shown + " could not be opened");
 
   Chargegeoms& g = chargegeoms;
   {

@@ -133,7 +133,8 @@ void orvu_main(int argc, char** argv) {
   support::print("(' Job started ',1x,a2,'.',a2,'.',a4,' at ',a2,':',a2)", {dd, mm, yyyy, hh, mi});
 
   getparameters();
-  const std::string filename = arguments[1];
+  // The whole argument: its 80-character text would name another file when the path is longer.
+  const std::string filename = argv[1];
   readcargef(filename);
   // The surface and the elimination are the long part of a run: not for a lost standard output.
   support::check_output();

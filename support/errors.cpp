@@ -1,7 +1,10 @@
 #include "support/errors.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 
 namespace support {
@@ -31,6 +34,12 @@ int flushed(const char* program, int status) {
 void check_output() {
   if (std::fflush(stdout) != 0 || std::ferror(stdout))
     throw RunError("standard output", "write failed");
+}
+
+void refuse_directory(const std::string& path, const char* what) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw RunError(path, std::string(what) + ": " + std::strerror(EISDIR));
 }
 
 int run_main(const char* program, const std::function<void()>& body) {

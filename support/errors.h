@@ -35,6 +35,11 @@ class RunError : public std::runtime_error {
   std::string what_;
 };
 
+// Throws the RunError "<path>: <what>: Is a directory" when path names a directory. Called
+// before a file is opened, so that every build gives this reason (some C run-times report a
+// directory as "Permission denied", or open it and fail only on the first read).
+void refuse_directory(const std::string& path, const char* what);
+
 // Flushes standard output and throws the RunError of a lost standard output when it takes no
 // more: called before long work and before any output file, so that neither is done for a
 // report nobody can read. Buffering stays full between the calls.

@@ -14,6 +14,7 @@ namespace support {
 // Line reader
 
 TextIn::TextIn(const std::string& path) : name_(path) {
+  refuse_directory(path, "cannot open file");
   // Binary mode: the line ends are told apart here, the same in every build.
   f_ = std::fopen(path.c_str(), "rb");
   if (!f_) {
@@ -26,26 +27,34 @@ TextIn::~TextIn() {
   if (f_) std::fclose(f_);
 }
 
-bool TextIn::next_line(std::string& line) {
-  std::string s;
+void TextIn::read_error(int e) const {
+  throw RunError(name_ + ", line " + std::to_string(line_ + 1),
+                 e ? std::string("read error: ") + std::strerror(e) : std::string("read error"));
+}
+
+bool TextIn::next_line(std::string& line, std::size_t keep) {
+  errno = 0;
   int c = std::getc(f_);
   if (c == EOF) {
-    if (std::ferror(f_))
-      throw RunError(name_ + ", line " + std::to_string(line_ + 1), "read error");
+    if (std::ferror(f_)) read_error(errno);
     return false;
   }
+  line.clear();
+  while (c != EOF && c != '\n' && c != '\r' && line.size() < keep) {
+    line.push_back(static_cast<char>(c));
+    c = std::getc(f_);
+  }
+  cut_ = false;
   while (c != EOF && c != '\n' && c != '\r') {
-    s.push_back(static_cast<char>(c));
+    cut_ = true;
     c = std::getc(f_);
   }
   if (c == '\r') {
     int d = std::getc(f_);
     if (d != '\n' && d != EOF) std::ungetc(d, f_);
   }
-  if (c == EOF && std::ferror(f_))
-    throw RunError(name_ + ", line " + std::to_string(line_ + 1), "read error");
+  if (std::ferror(f_)) read_error(errno);
   ++line_;
-  line = std::move(s);
   return true;
 }
 
@@ -66,11 +75,7 @@ std::string read_line(TextIn& in, std::size_t n) {
 
 bool read_line(TextIn& in, std::size_t n, std::string& field) {
   std::string line;
-  try {
-    if (!in.next_line(line)) return false;
-  } catch (const RunError&) {
-    return false;  // a read error ends such a loop like the end of the file
-  }
+  if (!in.next_line(line, n)) return false;
   line.resize(n, ' ');
   field = std::move(line);
   return true;
@@ -225,7 +230,9 @@ class Scanner {
       while (p_ < line_.size() && blank_char(line_[p_])) ++p_;
       if (p_ >= line_.size()) {
         if (!in_) throw RunError(std::string(where_), "end of input");
-        if (!in_->next_line(buf_)) end_of_file(*in_);
+        beyond_window();
+        if (!in_->next_line(buf_, kFreeLine)) end_of_file(*in_);
+        cut_ = in_->cut();
         line_ = buf_;
         p_ = 0;
         continue;
@@ -247,6 +254,7 @@ class Scanner {
         quoted(token);
       } else {
         while (p_ < line_.size() && !separator(line_[p_])) token.push_back(line_[p_++]);
+        if (p_ >= line_.size()) beyond_window();
       }
       return Got::value;
     }
@@ -256,12 +264,14 @@ class Scanner {
   bool repeated_value(std::string& token) {
     token.clear();
     quoted_ = false;
+    if (p_ >= line_.size()) beyond_window();
     if (p_ >= line_.size() || separator(line_[p_])) return false;
     char c = line_[p_];
     if (c == '\'' || c == '"') {
       quoted(token);
     } else {
       while (p_ < line_.size() && !separator(line_[p_])) token.push_back(line_[p_++]);
+      if (p_ >= line_.size()) beyond_window();
     }
     return true;
   }
@@ -290,6 +300,14 @@ class Scanner {
   }
 
  private:
+  // The scan has reached the end of the part of a file's line that was kept: what follows on a
+  // longer line was skipped, so the read cannot go on without guessing.
+  void beyond_window() const {
+    if (cut_)
+      throw RunError(where(), "line longer than " + std::to_string(kFreeLine) +
+                                  " characters: values beyond them are not read");
+  }
+
   // A doubled delimiter inside stands for one; blanks and commas belong to the text.
   void quoted(std::string& token) {
     char q = line_[p_++];
@@ -306,6 +324,7 @@ class Scanner {
       }
       token.push_back(c);
     }
+    beyond_window();
   }
 
   std::string_view line_;
@@ -315,6 +334,7 @@ class Scanner {
   std::size_t p_ = 0;
   bool after_value_ = false;
   bool quoted_ = false;
+  bool cut_ = false;  // the line in buf_ is the start of a longer one
 };
 
 [[noreturn]] void malformed(const Scanner& s, std::size_t k, const char* kind,
@@ -404,7 +424,7 @@ void read_10f84(TextIn& in, float* values, int n) {
   int k = 0;
   do {
     if (k % 10 == 0) {
-      if (!in.next_line(line)) end_of_file(in);
+      if (!in.next_line(line, 80)) end_of_file(in);
       p = 0;
     }
     if (k >= n) break;

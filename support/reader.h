@@ -21,18 +21,29 @@ class TextIn {
   TextIn(const TextIn&) = delete;
   TextIn& operator=(const TextIn&) = delete;
 
-  // The next line without its line end; false at the end of the file (line left unchanged).
-  // A read error throws RunError.
-  bool next_line(std::string& line);
+  // The next line without its line end, at most keep characters of it: the rest of a longer
+  // line is skipped without being stored, so a line costs no more memory than keep, whatever
+  // its length. False at the end of the file (line left unchanged). A read error throws
+  // RunError with the system's reason.
+  bool next_line(std::string& line, std::size_t keep);
+  // True when the last line read was longer than its keep.
+  bool cut() const { return cut_; }
   const std::string& name() const { return name_; }
   long line_number() const { return line_; }  // lines read so far
   void rewind();                              // back to the first line
 
  private:
+  [[noreturn]] void read_error(int e) const;
+
   std::FILE* f_ = nullptr;
   std::string name_;
   long line_ = 0;
+  bool cut_ = false;
 };
+
+// The part of a line that a free-form read from a file looks at. Values further along a longer
+// line are not reached: a read that needs them ends with a run-time error.
+inline constexpr std::size_t kFreeLine = std::size_t{1} << 16;
 
 // One item to fill by a free-form read.
 class Target {
@@ -71,10 +82,10 @@ void read_free(TextIn& in, std::span<const Target> items);
 void read_10f84(TextIn& in, float* values, int n);
 
 // Line read with "(a)": the next line as a field of length n. Throws RunError at the end of
-// the file.
+// the file or at a read error.
 std::string read_line(TextIn& in, std::size_t n);
-// The same, but reports the end of the file, or a read error, by returning false (field left
-// unchanged).
+// The same, but reports the end of the file by returning false (field left unchanged); a read
+// error still throws.
 bool read_line(TextIn& in, std::size_t n, std::string& field);
 
 // True when path can be opened for reading: for the callers that report a missing file

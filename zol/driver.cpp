@@ -55,6 +55,12 @@ double cpu_seconds() {
 #endif
 }
 
+// A file name as the report shows it: its first 60 characters, trailing blanks removed. The
+// file itself is always opened by its whole name.
+std::string field(std::string_view name) {
+  return std::string(support::trim_right(support::pad(name, kFile)));
+}
+
 void usage() {
   support::print("( /1x,a)", {"The ZOL program should be called as "});
   support::print("( 1x,a)", {"zol.exe (zol.x) -m INFILE -q QTYPE [-s SOLVENT] "});
@@ -91,19 +97,19 @@ void parg(int argc, char** argv, std::string& file, std::string& keyfile, std::s
           std::string& qtype) {
   name = support::pad("water", kName);
   qtype = support::pad("XCM5", kName);
-  file = std::string(kFile, ' ');
-  keyfile = std::string(kFile, ' ');
+  file.clear();
+  keyfile.clear();
 
   const int n = argc - 1;
   for (int k = 1; k <= n; k += 2) {
     const std::string option = support::pad(argv[k], kOption);
     const std::string_view value = k + 1 <= n ? std::string_view(argv[k + 1]) : std::string_view();
     if (option == support::pad("-m", kOption))
-      file = support::pad(value, kFile);
+      file = support::trim_right(value);
     else if (option == support::pad("-s", kOption))
       name = support::pad(value, kName);
     else if (option == support::pad("-i", kOption))
-      keyfile = support::pad(value, kFile);
+      keyfile = support::trim_right(value);
     else if (option == support::pad("-q", kOption))
       qtype = support::pad(value, kName);
   }
@@ -113,7 +119,7 @@ void parg(int argc, char** argv, std::string& file, std::string& keyfile, std::s
   if (support::blank(file))
     support::print("( 1x,'Solute file ',a)", {"not defined"});
   else
-    support::print("( 1x,'Solute file ',a)", {support::trim_right(file)});
+    support::print("( 1x,'Solute file ',a)", {field(file)});
   if (support::blank(qtype))
     support::print("( 1x,'Type of atomic charges ',a)", {"should be defined e.g. -q cm5. "});
   if (support::blank(file) || support::blank(qtype)) {
@@ -126,7 +132,7 @@ void parg(int argc, char** argv, std::string& file, std::string& keyfile, std::s
   if (model == "ICM5" || model == "MCM5" || model == "XCM5") model.remove_prefix(1);
   support::print("( 1x,a,' atomic charges used')", {model});
   if (!support::blank(keyfile))
-    support::print("(1X,2A)", {" Keywords defined in file ", support::trim_right(keyfile)});
+    support::print("(1X,2A)", {" Keywords defined in file ", field(keyfile)});
 }
 
 void zol_main(int argc, char** argv) {
@@ -143,12 +149,12 @@ void zol_main(int argc, char** argv) {
   parg(argc, argv, file, keyfile, solvent.name, solvent.qtype);
   // Nothing is created, not even a missing keyword file, for a report nobody can read.
   support::check_output();
-  if (!support::blank(keyfile)) read_keywords(std::string(support::trim_right(keyfile)));
+  if (!support::blank(keyfile)) read_keywords(keyfile);
 
-  const std::string path(support::trim_right(file));
+  const std::string& path = file;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    support::print("(/1x,a,'  not found: STOP' )", {path});
+    support::print("(/1x,a,'  not found: STOP' )", {field(path)});
     throw support::Stop{};
   }
   slvprm(solvent.name);

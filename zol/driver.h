@@ -6,9 +6,10 @@
 
 namespace zol {
 
-// Reads the options -m, -s, -i, -q into their fields (60, 60, 20, 20 characters), prints the
-// command-line lines and stops the run with the usage text when no charges file or charge
-// model is named.
+// Reads the options -m, -s, -i, -q: the two file names whole, trailing blanks removed (the
+// lines printed show their first 60 characters), the solvent name and the charge model into
+// fields of 20 characters. Prints the command-line lines and stops the run with the usage text
+// when no charges file or charge model is named.
 void parg(int argc, char** argv, std::string& file, std::string& keyfile, std::string& name,
           std::string& qtype);
 // The local date and time as "YYYY-MM-DD   HH:MM:SS" and nine blanks (30 characters).

@@ -80,7 +80,15 @@ void read_keywords(const std::string& path) {
 
   std::size_t p = 0;  // characters stored so far (the write position less one)
   std::string line;
-  while (support::read_line(in, kLine, line)) {
+  // A read error ends the list like the end of the file; what was stored stays.
+  auto next = [&] {
+    try {
+      return support::read_line(in, kLine, line);
+    } catch (const support::RunError&) {
+      return false;
+    }
+  };
+  while (next()) {
     if (zol::empty(line)) break;  // qualified: std::empty would match by ADL
     std::string_view t = support::trim_right(line);
     if (p + 1 + t.size() > kLimit) {
@@ -161,6 +169,14 @@ bool findmr(std::string_view key, std::int32_t& count, std::span<double> values)
 }
 
 bool findc(std::string_view key, std::string& field) {
+  std::string value;
+  if (!find_text(key, value)) return false;
+  field = support::pad(std::string_view(value).substr(0, std::min<std::size_t>(value.size(), 60)),
+                       field.size());
+  return true;
+}
+
+bool find_text(std::string_view key, std::string& value) {
   if (key.empty()) return false;
   std::size_t i = 0;
   while (i + key.size() <= keywrd.size()) {
@@ -174,8 +190,7 @@ bool findc(std::string_view key, std::string& field) {
       std::size_t from = i + key.size() + 1;
       std::size_t end = keywrd.find(' ', from);
       if (end == std::string::npos) end = keywrd.size();
-      std::string value = keywrd.substr(from, std::min<std::size_t>(end - from, 60));
-      field = support::pad(value, field.size());
+      value = keywrd.substr(from, end - from);
       return true;
     }
     i += key.size() + 1;

@@ -19,6 +19,9 @@ bool findr(std::string_view key, double& value);
 bool findmr(std::string_view key, std::int32_t& count, std::span<double> values);
 // field keeps its own length.
 bool findc(std::string_view key, std::string& field);
+// The same lookup, giving the whole text value (up to the first blank, however long): for a
+// file name, which is opened as written.
+bool find_text(std::string_view key, std::string& value);
 
 // Position (1-based) of the last non-blank character, 1 for an all-blank text.
 int longx(std::string_view s);

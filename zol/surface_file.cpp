@@ -100,6 +100,7 @@ class Writer {
 class Reader {
  public:
   explicit Reader(const std::string& path) : path_(path) {
+    support::refuse_directory(path, "cannot open file");
     f_ = std::fopen(path.c_str(), "rb");
     if (!f_) throw support::RunError(path_, sys_error("cannot open file", errno));
   }

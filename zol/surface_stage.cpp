@@ -69,7 +69,8 @@ void restore(const std::string& path, std::int32_t& natom, std::int32_t& np, dou
              double& volume) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    support::print("(/1X,a,a)", {path, " not found. Stop"});
+    // The report shows the name as the 60-character keyword field holds it.
+    support::print("(/1X,a,a)", {support::trim_right(support::pad(path, 60)), " not found. Stop"});
     throw support::Stop{};
   }
   read_surface(path, natom, natom, np, area, volume);
@@ -154,12 +155,12 @@ void dmat(std::int32_t natom, std::int32_t np, std::vector<double>& b, std::vect
 
 void surface_stage(std::int32_t& natom, std::int32_t& np) {
   double area = 0, volume = 0;
-  std::string name(60, ' ');
-  const bool named = findc("SURFACE", name) && !support::blank(name);
+  std::string name;
+  const bool named = find_text("SURFACE", name) && !support::blank(name);
   if (findk("NEW_SURF") || !named)
     build(natom, np, area, volume);
   else
-    restore(std::string(support::trim_right(name)), natom, np, area, volume);
+    restore(name, natom, np, area, volume);
 
   if (findk("W_SURF")) write_surface("SURFACE", natom, np, area, volume);
   if (findk("QS_XYZ")) write_xyz(natom, np);

@@ -184,8 +184,10 @@ bad_case(orvu eps_zero ARGS water.charges -EPS 0 ${ocopy}
 bad_case(orvu xprefac_nan ARGS water.charges -XPREFAC NaN ${ocopy} STDOUT_MATCH "${orvu_done}")
 
 # A directory given as the charges file.
-bad_case(zol directory ARGS -m . -q cm5 STATUS 2 STDERR_MATCH "^zol: run-time error: \\.")
-bad_case(orvu directory ARGS . STATUS 2 STDERR_MATCH "^orvu: run-time error: \\.")
+bad_case(zol directory ARGS -m . -q cm5 STATUS 2
+         STDERR_MATCH "^zol: run-time error: \\.: cannot open file: Is a directory\n$")
+bad_case(orvu directory ARGS . STATUS 2
+         STDERR_MATCH "^orvu: run-time error: \\.: cannot open file: Is a directory\n$")
 # A charges path under a regular file.
 bad_case(orvu path_under_file ARGS water.charges/x SETUP_COPY ${PROJECT_SOURCE_DIR}/examples/water.charges
          STDOUT_MATCH "\n  Geometry and charges file water\\.charges/x could not be opened\n$"
@@ -286,6 +288,15 @@ if(PRLIMIT AND NOT SOLV_SANITIZE)
            GEN_VARS COUNT=1600 SPACING=5 FILE=atoms.charges LAUNCHER ${PRLIMIT} --as=4000000000 --
            STDOUT_MATCH "\n  Work arrays of COSMO could not be allocated\n$"
            STDERR_MATCH "^  Work arrays of COSMO could not be allocated\n$")
+  # Lines of 300 MB (a title, a comment in the keyword file) under a 200 MB limit: only the
+  # kept start of a line is stored. zol stops at NDIV=6, the line after its keyword file's first,
+  # once it has read its charges file, before any matrix.
+  set(long_lines SETUP_COPY ${PROJECT_SOURCE_DIR}/examples/water.charges GENERATE long_lines.cmake
+                 GEN_VARS FILE=long.charges SIZE=300000000 LAUNCHER ${PRLIMIT} --as=200000000 --)
+  bad_case(zol long_lines ARGS -m long.charges -q cm5 -i long.kw ${long_lines}
+           STDOUT_MATCH "\n KEYWORDS: \n NDIV=6\n.*\n Number of atoms in the solute 3\n.*\n NDIV = 6 exceeds the largest subdivision level, 5: stop\n$")
+  bad_case(orvu long_lines ARGS long.charges ${long_lines}
+           STDOUT_MATCH "\n Number of atoms in the solute    3\n.*${orvu_done}")
   bad_case(zol surface_matrix_too_big ARGS -m water.charges -q cm5 -i matrix.kw ${wcopy} matrix.kw
            UNPACK surface/matrix_cut.tar.gz GENERATE grow.cmake
            GEN_VARS FILE=MATRIX_CUT.SURF SIZE=1152432848 LAUNCHER ${PRLIMIT} --as=600000000 --

@@ -37,7 +37,7 @@ std::vector<std::string> lines_of(const std::string& bytes) {
   support::TextIn in(f.path());
   std::vector<std::string> v;
   std::string line;
-  while (in.next_line(line)) v.push_back(line);
+  while (in.next_line(line, 1000)) v.push_back(line);
   EXPECT_EQ(in.line_number(), static_cast<long>(v.size()));
   return v;
 }
@@ -72,13 +72,82 @@ TEST(LineReader, FixedLengthFieldAndEndOfFile) {
   EXPECT_TRUE(support::can_open(f.path()));
 }
 
-TEST(LineReader, ReadErrorOfADirectory) {
-  support::TextIn in(testing::TempDir());  // opens on Linux, fails on the first read
-  std::string line;
-  EXPECT_THROW(in.next_line(line), RunError);
-  std::string field = "keep";
-  EXPECT_FALSE(support::read_line(in, 4, field));
-  EXPECT_EQ(field, "keep");
+TEST(LineReader, ADirectoryIsRefusedWithItsReason) {
+  // Opened, it would read as an empty file on one build and be "Permission denied" on another.
+  try {
+    support::TextIn in(testing::TempDir());
+    FAIL() << "a directory was opened";
+  } catch (const RunError& e) {
+    EXPECT_EQ(e.problem(), "cannot open file: Is a directory");
+  }
+}
+
+// A longer line is skipped past its kept part, whatever line end follows it, and the next line
+// starts where it should.
+TEST(LineReader, LongLinesKeepTheirStartOnly) {
+  const std::string longer(5000, 'y');
+  for (const char* end : {"\n", "\r\n", "\r"}) {
+    TempFile f("abcdef" + std::string(end) + longer + end + "ok" + end);
+    support::TextIn in(f.path());
+    std::string line;
+    ASSERT_TRUE(in.next_line(line, 3));
+    EXPECT_EQ(line, "abc");
+    EXPECT_TRUE(in.cut());
+    ASSERT_TRUE(in.next_line(line, 10));
+    EXPECT_EQ(line, std::string(10, 'y'));
+    EXPECT_TRUE(in.cut());
+    ASSERT_TRUE(in.next_line(line, 2));
+    EXPECT_EQ(line, "ok");
+    EXPECT_FALSE(in.cut());
+    EXPECT_FALSE(in.next_line(line, 2));
+    EXPECT_EQ(in.line_number(), 3);
+  }
+}
+
+// A free-form read from a file sees the first kFreeLine characters of a line: values there are
+// read whatever follows; a read that needs more of the line ends with a report, never with
+// values taken from the next line or from a cut number.
+TEST(LineReader, FreeReadOfALongLine) {
+  const std::string pad(support::kFreeLine, ' ');
+  TempFile ok("1 2.5" + pad + "junk\n7\n");
+  support::TextIn in(ok.path());
+  std::int32_t i = 0;
+  double d = 0;
+  support::read_free(in, {i, d});
+  EXPECT_EQ(i, 1);
+  EXPECT_EQ(d, 2.5);
+  support::read_free(in, {i});
+  EXPECT_EQ(i, 7);
+
+  const std::string far[] = {
+      "1" + pad + "2\n3\n",                                         // blanks up to the window's end
+      "1 " + std::string(support::kFreeLine - 3, ' ') + "25\n3\n",  // a number across its end
+      "1 '" + std::string(support::kFreeLine, 'a') + "'\n3\n",      // a quoted text across it
+  };
+  for (const std::string& bytes : far) {
+    TempFile f(bytes);
+    support::TextIn fin(f.path());
+    std::int32_t a = 0, b = 0;
+    std::string t(4, ' ');
+    try {
+      if (bytes[2] == '\'')
+        support::read_free(fin, {a, t, b});
+      else
+        support::read_free(fin, {a, b});
+      ADD_FAILURE() << "read past the kept part of the line: " << b;
+    } catch (const RunError& e) {
+      EXPECT_NE(e.problem().find("line longer than"), std::string::npos) << e.what();
+      EXPECT_EQ(e.where(), f.path() + ", line 1");
+    }
+  }
+
+  // Fixed fields never look beyond column 80.
+  TempFile fixed("    1.00" + std::string(100000, '9') + "\n");
+  support::TextIn fx(fixed.path());
+  float q[2] = {5, 5};
+  support::read_10f84(fx, q, 2);
+  EXPECT_EQ(q[0], 1.0f);
+  EXPECT_FLOAT_EQ(q[1], 9999.9999f);
 }
 
 TEST(FreeReader, ValuesAndSeparators) {

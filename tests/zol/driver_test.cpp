@@ -108,11 +108,13 @@ TEST(CommandLine, Options) {
        "Kw.txt",
        "WATER",
        "XCM5"},
-      {{"-m", std::string(70, 'f'), "-s", "a-very-long-solvent-name"},
+      // Long names are kept whole (and lose their trailing blanks); the lines show 60 characters.
+      {{"-m", std::string(70, 'f') + "  ", "-s", "a-very-long-solvent-name", "-i",
+        std::string(65, 'k')},
        "\n Solvent A-VERY-LONG-SOLVENT-\n Solute file " + std::string(60, 'f') +
-           "\n CM5 atomic charges used\n",
-       std::string(60, 'f'),
-       "",
+           "\n CM5 atomic charges used\n  Keywords defined in file " + std::string(60, 'k') + "\n",
+       std::string(70, 'f'),
+       std::string(65, 'k'),
        "A-VERY-LONG-SOLVENT-",
        "XCM5"},
   };
@@ -120,8 +122,8 @@ TEST(CommandLine, Options) {
     Parsed p = parse(c.args);
     EXPECT_FALSE(p.printed.stopped);
     EXPECT_EQ(p.printed.out, c.lines);
-    EXPECT_EQ(p.file, support::pad(c.file, 60));
-    EXPECT_EQ(p.keyfile, support::pad(c.keyfile, 60));
+    EXPECT_EQ(p.file, c.file);
+    EXPECT_EQ(p.keyfile, c.keyfile);
     EXPECT_EQ(p.name, support::pad(c.name, 20));
     EXPECT_EQ(p.qtype, support::pad(c.qtype, 20));
   }

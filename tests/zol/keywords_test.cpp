@@ -278,6 +278,12 @@ TEST_F(Keywords, TextValues) {
   std::string file(60, ' ');
   EXPECT_TRUE(zol::findc("SURFACE", file));
   EXPECT_EQ(file, name.substr(0, 60));
+  std::string whole = "old";
+  EXPECT_TRUE(zol::find_text("SURFACE", whole));
+  EXPECT_EQ(whole, name);
+  set("SURFACE SURFACE=X");
+  EXPECT_FALSE(zol::find_text("SURFACE", whole));
+  EXPECT_EQ(whole, name);
   set(std::string(792, ' ') + "SURFACE=");  // "=" at the last position
   EXPECT_TRUE(zol::findc("SURFACE", file));
   EXPECT_EQ(file, std::string(60, ' '));
