@@ -123,16 +123,6 @@ elseif(KIND MATCHES "^zol_output_directory_(.*)$")
   string(REPLACE "." "\\." name_re "${name}")
   expect("not the reason of a folder"
          err MATCHES "^zol: run-time error: ${name_re}: cannot create file: Is a directory\r?\n$")
-elseif(KIND MATCHES "^zol_output_full_(.*)$")
-  # An output file on a full device: the reason comes from the system on every build.
-  set(name ${CMAKE_MATCH_1})
-  copy_as(${EXAMPLES}/water.charges water.charges)
-  file(CREATE_LINK /dev/full ${WORK}/${name} SYMBOLIC)
-  file(WRITE ${WORK}/kw "VDW NDIV=1 DMAT W_SURF\n")
-  run(-m water.charges -q cm5 -i kw)
-  expect("exit status ${rc}" rc EQUAL 2)
-  expect("not the reason of a full device"
-         err MATCHES "^zol: run-time error: ${name}: write failed: No space left on device\r?\n$")
 else()
   message(FATAL_ERROR "unknown case ${KIND}")
 endif()

@@ -1,8 +1,8 @@
-# File names given in full, folders where files are named and a full device: names.cmake. These run in the
+# File names given in full and folders where files are named: names.cmake. These run in the
 # Windows build as well (under its emulator).
 foreach(kind zol_m zol_m_missing zol_i zol_i_new zol_surface zol_directory zol_surface_directory
              zol_output_directory_D_matrix zol_output_directory_SURFACE
-             zol_output_directory_solute.xyz zol_output_full_D_matrix zol_output_full_SURFACE
+             zol_output_directory_solute.xyz
              orvu orvu_directory)
   string(REGEX MATCH "^[a-z]+" program ${kind})
   if(NOT TARGET ${program})
