@@ -11,7 +11,7 @@
 #include "support/errors.h"
 #include "support/text.h"
 #include "surface/tables.h"
-#include "surface_helpers.h"
+#include "surface/surface_helpers.h"
 #include "zol/globals.h"
 #include "zol/keywords.h"
 
