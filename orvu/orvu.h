@@ -1,6 +1,7 @@
 // orvu's main routine and the routines it calls in its run order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ void gepol93();
 void readcoor(std::int32_t& ns, bool& hidden);
 void privec(std::int32_t np, float dvec);
 void readvecf();
+// Entries of every per-atom array: the natom atoms and every atom number a tessera carries in
+// isa (ncent, set by readvecf).
+std::size_t atom_entries(std::int32_t natom);
 
 // Screening charges.
 void cosmo_energy(const std::string& filename, std::int32_t natom, const float* x, const float* y,

@@ -139,6 +139,8 @@ void calcen(const double a[3], const double b[3], const double c[3], double out[
   for (int k = 0; k < 3; ++k) out[k] = m[k] / len;
 }
 
+// The tables live in the global block penta, where divide reads the main triangles and the
+// callers find the unit-sphere geometry after a build.
 template <class C>
 void store_penta() {
   auto& t = penta<C>;
