@@ -19,8 +19,6 @@ void getparameters();
 void findepsilon();
 // A nonzero flag writes message to standard output, then standard error, and stops (status 0).
 void check_error(std::int32_t flag, std::string_view message);
-std::string toupper(std::string_view s);
-std::string tolower(std::string_view s);
 void clean_memory();
 
 // Solvents and class parameters.
