@@ -264,8 +264,8 @@ void solventclass(std::string& solvent, char& solvclass, float& eps, float& xi_s
   const std::string name(support::trim_right(support::upper(solvent)));
   const std::string desc =
       std::string(support::trim_right(solvclassdecipher(solvclass))) + ".   Epsilon =";
-  support::print("(' Solvent: ',a, '.   Solvent class: ',a1,' - ',a,f8.4)",
-                 {name, std::string(1, solvclass), desc, eps});
+  const std::string cls(1, solvclass);
+  support::print("(' Solvent: ',a, '.   Solvent class: ',a1,' - ',a,f8.4)", {name, cls, desc, eps});
 }
 
 void install_class(char solvclass) {

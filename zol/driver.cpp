@@ -135,8 +135,9 @@ void zol_main(int argc, char** argv) {
                   "Test version. August, 2019"});
   std::string date;
   datex(date);
-  support::print("(/1X,2A)", {date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4),
-                              " at " + date.substr(13, 5)});
+  const std::string day = date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4);
+  const std::string at = " at " + date.substr(13, 5);
+  support::print("(/1X,2A)", {day, at});
   const std::int32_t start = itime();
 
   std::string file, keyfile;
