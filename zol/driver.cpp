@@ -14,6 +14,11 @@
 #include "zol/keywords.h"
 
 #ifdef _WIN32
+// Only the process times are needed: no min/max macros, none of the rarely used headers.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include <sys/resource.h>
