@@ -237,7 +237,7 @@ struct SphereTesserae {
     }
   }
 
-  // Only neighbours that can reach the patch of main triangle d on this sphere, into local; the
+  // Only neighbours that can reach patch pa of this sphere, into local; the
   // bound is loose by far more than any rounding, so the exact test of tessera() decides alone.
   void near_patch(const Patch& pa) {
     const double dr = r;
