@@ -237,8 +237,8 @@ struct SphereTesserae {
     }
   }
 
-  // Only neighbours that can reach patch pa of this sphere, into local; the
-  // bound is loose by far more than any rounding, so the exact test of tessera() decides alone.
+  // Only neighbours that can reach patch pa of this sphere, into local; the bound is loose by far
+  // more than any rounding, so the exact test of tessera() decides alone.
   void near_patch(const Patch& pa) {
     const double dr = r;
     const double slack =
