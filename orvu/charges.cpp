@@ -66,9 +66,8 @@ void readcargef(const std::string& filename) {
   support::print("(/' Solute file \"',a,'\"'/' CM5 atomic charges used')", {shown});
 
   // The reader reports an unopenable file as a run-time error; this one is a check_error stop.
-  std::FILE* probe = std::fopen(name.c_str(), "r");
-  if (probe) std::fclose(probe);
-  check_error(probe ? 0 : 1, " Geometry and charges file " + shown + " could not be opened");
+  check_error(support::can_open(name) ? 0 : 1,
+              " Geometry and charges file " + shown + " could not be opened");
 
   Chargegeoms& g = chargegeoms;
   {

@@ -11,7 +11,8 @@ namespace orvu {
 void correction_term(std::int32_t natom, const float* area, const float* q, float& result) {
   const auto na = static_cast<std::size_t>(std::max(natom, 0));
   std::vector<float> qa;
-  check_error(allocate(qa, na) ? 0 : 1, " Atomic screening charges could not be allocated");
+  check_error(allocate(qa, atom_entries(natom)) ? 0 : 1,
+              " Atomic screening charges could not be allocated");
   for (std::int32_t k = 0; k < gepol.np; ++k) {
     const std::size_t a = static_cast<std::size_t>(gepol.isa[k] - 1);
     qa[a] = qa[a] + q[k];

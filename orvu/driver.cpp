@@ -42,22 +42,6 @@ void check_error(std::int32_t flag, std::string_view message) {
   throw support::Stop{};
 }
 
-std::string toupper(std::string_view s) {
-  std::string r(s);
-  std::size_t end = support::trim_right(s).size();
-  for (std::size_t i = 0; i < end; ++i)
-    if (r[i] >= 'a' && r[i] <= 'z') r[i] = static_cast<char>(r[i] - 'a' + 'A');
-  return r;
-}
-
-std::string tolower(std::string_view s) {
-  std::string r(s);
-  std::size_t end = support::trim_right(s).size();
-  for (std::size_t i = 0; i < end; ++i)
-    if (r[i] >= 'A' && r[i] <= 'Z') r[i] = static_cast<char>(r[i] - 'A' + 'a');
-  return r;
-}
-
 void getparameters() {
   const int n = count();
   check_error(n < 1 ? 1 : 0, "Usage: ORVU.exe file.charges -solvent solvent_name");
@@ -68,8 +52,8 @@ void getparameters() {
       lxlylz.unitcoord = 0.52917701f;
   }
   for (int i = 1; i <= n - 1; ++i) {
-    if (toupper(arguments[i]) == support::pad("-SOLVENT", kText)) {
-      parametry.solvent = tolower(arguments[i + 1]);
+    if (support::upper(arguments[i]) == support::pad("-SOLVENT", kText)) {
+      parametry.solvent = support::lower(arguments[i + 1]);
       solventclass(parametry.solvent, parametry.solvclass, parametry.eps, parametry.xi_solv);
     }
   }
@@ -83,7 +67,7 @@ void getparameters() {
 void findepsilon() {
   const int n = count();
   for (int i = 1; i <= n - 1; ++i) {
-    const std::string opt = toupper(arguments[i]);
+    const std::string opt = support::upper(arguments[i]);
     if (opt == support::pad("-EPSILON", kText) || opt == support::pad("-EPS", kText)) {
       support::read_free(arguments[i + 1], {parametry.eps}, "-EPSILON value");
       support::write_free(support::TextOut::out(), {" Dielectric constant eps=", parametry.eps,

@@ -1,6 +1,7 @@
 // orvu's main routine and the routines it calls in its run order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,8 +19,6 @@ void getparameters();
 void findepsilon();
 // A nonzero flag writes message to standard output, then standard error, and stops (status 0).
 void check_error(std::int32_t flag, std::string_view message);
-std::string toupper(std::string_view s);
-std::string tolower(std::string_view s);
 void clean_memory();
 
 // Solvents and class parameters.
@@ -38,6 +37,9 @@ void gepol93();
 void readcoor(std::int32_t& ns, bool& hidden);
 void privec(std::int32_t np, float dvec);
 void readvecf();
+// Entries of every per-atom array: the natom atoms and every atom number a tessera carries in
+// isa (ncent, set by readvecf).
+std::size_t atom_entries(std::int32_t natom);
 
 // Screening charges.
 void cosmo_energy(const std::string& filename, std::int32_t natom, const float* x, const float* y,

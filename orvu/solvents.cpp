@@ -254,18 +254,18 @@ void solventclass(std::string& solvent, char& solvclass, float& eps, float& xi_s
     if (!found && support::pad(key, kText) == solvent) found = &s;
   });
   if (!found) {
-    check_error(1, " Unknown solvent " + std::string(support::trim_right(toupper(solvent))));
+    check_error(1, " Unknown solvent " + std::string(support::trim_right(support::upper(solvent))));
     return;
   }
   eps = found->eps;
   solvclass = found->solvclass;
   if (solvclass == 'C' || solvclass == 'D') xi_solv = found->xi_solv;
   if (solvclass == 'A') solvent = support::pad("water", kText);
-  const std::string name(support::trim_right(toupper(solvent)));
+  const std::string name(support::trim_right(support::upper(solvent)));
   const std::string desc =
       std::string(support::trim_right(solvclassdecipher(solvclass))) + ".   Epsilon =";
-  support::print("(' Solvent: ',a, '.   Solvent class: ',a1,' - ',a,f8.4)",
-                 {name, std::string(1, solvclass), desc, eps});
+  const std::string cls(1, solvclass);
+  support::print("(' Solvent: ',a, '.   Solvent class: ',a1,' - ',a,f8.4)", {name, cls, desc, eps});
 }
 
 void install_class(char solvclass) {

@@ -89,12 +89,18 @@ void privec(std::int32_t np, float dvec) {
   }
 }
 
+std::size_t atom_entries(std::int32_t natom) {
+  return static_cast<std::size_t>(std::max(natom, gepol.ncent));
+}
+
+// The step keeps its name in the run order, but reads no file: the per-atom areas and volumes
+// come from the tesserae gepol93 left in memory.
 void readvecf() {
   const std::int32_t np = gepol.np;
   std::int32_t ncent = INT_MIN;
   for (std::int32_t k = 0; k < np; ++k) ncent = std::max(ncent, gepol.isa[k]);
   gepol.ncent = ncent;
-  const auto n = static_cast<std::size_t>(std::max(chargegeoms.natom, ncent));
+  const std::size_t n = atom_entries(chargegeoms.natom);
   const bool ok = allocate(gepol.area, n) && allocate(gepol.volume, n);
   check_error(ok ? 0 : 1, " Area and Volume array could not be allocated");
   float cx = 0, cy = 0, cz = 0;

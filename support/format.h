@@ -23,6 +23,9 @@ class Item {
   Item(std::string_view s) : kind_(Kind::text), text_(s) {}
   Item(const char* s) : kind_(Kind::text), text_(s) {}
   Item(const std::string& s) : kind_(Kind::text), text_(s) {}
+  // An item only views its text: a temporary string would be gone before a stored item is
+  // written. Name the string first.
+  Item(std::string&&) = delete;
   Item(std::int32_t i) : kind_(Kind::integer), i_(i) {}
   Item(double d) : kind_(Kind::real64), d_(d) {}
   Item(float f) : kind_(Kind::real32), f_(f) {}

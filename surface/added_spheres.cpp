@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "support/errors.h"
 #include "support/format.h"
 #include "surface/config.h"
+#include "surface/neighbours.h"
 #include "surface/solvent_excluded.h"
 #include "surface/tables.h"
 
@@ -19,13 +21,6 @@ using Z = ZolConfig;
 
 bool pairable(int state) { return state > kZeroArea; }
 bool obstacle(int state) { return state > kHidden; }
-
-std::int32_t leaf_count(std::int32_t ndiv) {
-  if (ndiv <= 0) return 0;
-  std::int32_t c = 60;
-  for (std::int32_t l = 1; l < std::min(ndiv, max_ndiv); ++l) c *= 4;
-  return c;
-}
 
 // With OFAC at 1 or more the pair tests no longer keep concentric pairs out, and the centre
 // formulas would divide by zero.
@@ -53,7 +48,10 @@ struct Generator {
   std::vector<double> di = std::vector<double>(Z::mc + 1);
   std::vector<std::int32_t> keng = std::vector<std::int32_t>(Z::mc + 1);
   std::int32_t nkeng = 0;
-  std::vector<std::int32_t> near = std::vector<std::int32_t>(Z::mc + 1);
+  // bulk: the atoms that take part, built at the first probe test. No step of the generator
+  // makes an atom take part or stop taking part, nor moves it.
+  std::optional<Neighbours<Z>> atoms{};
+  std::vector<std::int32_t> near{};
 
   bool make_bulk(std::int32_t i, std::int32_t j, double d, Candidate& c) const {
     const auto& s = csfe<Z>;
@@ -134,24 +132,20 @@ struct Generator {
   bool probe_hidden(const Candidate& c) {
     const auto& s = csfe<Z>;
     const auto& p = poli<Z>;
-    std::int32_t nn = 0;
-    for (std::int32_t m = 1; m <= natom; ++m) {
-      if (s.iuse[m] == kZeroRadius) continue;
-      const double dx = c.x - s.xe[m], dy = c.y - s.ye[m], dz = c.z - s.ze[m];
-      const double reach = c.r + 2 * rslv + s.re[m];
-      if (reach * reach > dx * dx + dy * dy + dz * dz) near[static_cast<std::size_t>(++nn)] = m;
-    }
-    if (nn == 0) return false;
+    if (!atoms) atoms.emplace(natom, [&](std::int32_t m) { return s.iuse[m] != kZeroRadius; });
+    atoms->overlapping(c.x, c.y, c.z, c.r + 2 * rslv, 0, near);
+    if (near.empty()) return false;
+    const std::size_t nn = near.size();
     const double rp = c.r + rslv;
     const std::int32_t nts = leaf_count(ndiv);
-    std::int32_t pos = 1;
+    std::size_t pos = 0;
     for (std::int32_t k = 1; k <= nts; ++k) {
       const double px = c.x + rp * p.xc1[k], py = c.y + rp * p.yc1[k], pz = c.z + rp * p.zc1[k];
-      if (!quick_searches) pos = 1;
+      if (!quick_searches) pos = 0;
       bool covered = false;
-      for (std::int32_t n = 0; n < nn && !covered; ++n) {
-        const std::int32_t at = (pos - 1 + n) % nn + 1;
-        const std::int32_t m = near[static_cast<std::size_t>(at)];
+      for (std::size_t n = 0; n < nn && !covered; ++n) {
+        const std::size_t at = (pos + n) % nn;
+        const std::int32_t m = near[at];
         const double dx = px - s.xe[m], dy = py - s.ye[m], dz = pz - s.ze[m];
         const double rm = s.re[m] + rslv;
         if (rm * rm > dx * dx + dy * dy + dz * dz) {

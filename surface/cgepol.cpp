@@ -39,11 +39,14 @@ void gset(Settings& set) {
   }
   set.reduce = zol::findk("REDUCE");
   set.prt = zol::findk("PRT_GEPOL");
-  (void)zol::findk("ASSIGN");  // tesserae are always assigned in a solvent-excluding build
+  // ASSIGN and PDIS are looked up and change nothing: tesserae are always assigned in a
+  // solvent-excluding build.
+  (void)zol::findk("ASSIGN");
   set.pvec = zol::findk("PVEC");
   set.psph = zol::findk("PSPH");
   (void)zol::findk("PDIS");
   set.sphfile = support::pad("gepol.sph", 80);
+  // Only printed in the PVEC header: no vectors file is written.
   set.vecfile = support::pad("gepol.bin", 80);
 
   set.ndiv = 3;

@@ -6,6 +6,7 @@
 
 #include "support/format.h"
 #include "surface/config.h"
+#include "surface/neighbours.h"
 #include "surface/solvent_excluded.h"
 #include "surface/tables.h"
 
@@ -17,24 +18,16 @@ using Z = ZolConfig;
 
 bool pairable(int state) { return state > kZeroArea; }
 
-std::int32_t leaf_count(std::int32_t ndiv) {
-  if (ndiv <= 0) return 0;
-  std::int32_t c = 60;
-  for (std::int32_t l = 1; l < std::min(ndiv, max_ndiv); ++l) c *= 4;
-  return c;
+// The spheres 1..ns that can cover others: states 3 to 6. The pruning changes no state in or out
+// of this set while it searches.
+Neighbours<Z> coverers(std::int32_t ns) {
+  return Neighbours<Z>(ns, [](std::int32_t l) { return csfe<Z>.iuse[l] > kEngulfed; });
 }
 
-// The spheres l != k in states 3 to 6 that overlap sphere k, in index order.
-std::int32_t neighbours(std::int32_t k, std::int32_t ns, std::vector<std::int32_t>& list) {
+// The coverers l != k that overlap sphere k, in index order.
+void neighbours(const Neighbours<Z>& around, std::int32_t k, std::vector<std::int32_t>& list) {
   const auto& s = csfe<Z>;
-  std::int32_t n = 0;
-  for (std::int32_t l = 1; l <= ns; ++l) {
-    if (l == k || s.iuse[l] <= kEngulfed) continue;
-    const double dx = s.xe[k] - s.xe[l], dy = s.ye[k] - s.ye[l], dz = s.ze[k] - s.ze[l];
-    const double reach = s.re[k] + s.re[l];
-    if (reach * reach > (dx * dx + dy * dy) + dz * dz) list[static_cast<std::size_t>(++n)] = l;
-  }
-  return n;
+  around.overlapping(s.xe[k], s.ye[k], s.ze[k], s.re[k], k, list);
 }
 
 bool covers(std::int32_t l, double px, double py, double pz) {
@@ -56,12 +49,13 @@ Point sample(std::int32_t k, std::int32_t n) {
 // Finds a listed sphere that passes `eligible` and covers p, starting at position pos (the last
 // success) and wrapping around; pos moves to the one found.
 template <class F>
-bool find_cover(const std::vector<std::int32_t>& list, std::int32_t n, std::int32_t& pos,
-                const Point& p, F eligible) {
-  if (!quick_searches) pos = 1;
-  for (std::int32_t t = 0; t < n; ++t) {
-    const std::int32_t at = (pos - 1 + t) % n + 1;
-    const std::int32_t l = list[static_cast<std::size_t>(at)];
+bool find_cover(const std::vector<std::int32_t>& list, std::size_t& pos, const Point& p,
+                F eligible) {
+  if (!quick_searches) pos = 0;
+  const std::size_t n = list.size();
+  for (std::size_t t = 0; t < n; ++t) {
+    const std::size_t at = (pos + t) % n;
+    const std::int32_t l = list[at];
     if (eligible(l) && covers(l, p.x, p.y, p.z)) {
       pos = at;
       return true;
@@ -111,22 +105,23 @@ void mzero5(std::int32_t natom, std::int32_t& ns, std::int32_t& nprev, std::int3
 
   const auto room = static_cast<std::size_t>(std::max(mc, ns)) + 1;
   std::vector<char> check(room, 0);
-  std::vector<std::int32_t> sc(room);
+  std::vector<std::int32_t> sc;
   for (std::int32_t k = nprev + 1; k <= ns; ++k) check[k] = pairable(s.iuse[k]);
   const std::int32_t nts = leaf_count(ndiv);
+  const Neighbours<Z> around = coverers(ns);
   std::int32_t marked = 0;
   for (std::int32_t k = ns; k >= 1; --k) {
     if (!check[k]) continue;
-    const std::int32_t n = neighbours(k, ns, sc);
+    neighbours(around, k, sc);
     // Older spheres touching a new one may have lost their surface to it.
     if (k > nprev)
-      for (std::int32_t t = 1; t <= n; ++t)
-        if (pairable(s.iuse[sc[t]])) check[sc[t]] = 1;
-    if (n == 0) continue;
-    std::int32_t pos = 1;
+      for (const std::int32_t l : sc)
+        if (pairable(s.iuse[l])) check[l] = 1;
+    if (sc.empty()) continue;
+    std::size_t pos = 0;
     bool all = true;
     for (std::int32_t m = 1; m <= nts && all; ++m)
-      all = find_cover(sc, n, pos, sample(k, m), [](std::int32_t) { return true; });
+      all = find_cover(sc, pos, sample(k, m), [](std::int32_t) { return true; });
     if (all) {
       s.iuse[k] = kZeroArea;
       ++marked;
@@ -138,23 +133,24 @@ void mzero5(std::int32_t natom, std::int32_t& ns, std::int32_t& nprev, std::int3
 void clean5(std::int32_t natom, std::int32_t& ns, std::int32_t ndiv, bool prt, std::int32_t mc) {
   const auto room = static_cast<std::size_t>(std::max(mc, ns)) + 1;
   std::vector<char> useful(room, 0);
-  std::vector<std::int32_t> list(room);
+  std::vector<std::int32_t> list;
   if (prt) support::print("(/A)", {" ==> Start subroutine CLEAN5  "});
   auto& s = csfe<Z>;
   for (std::int32_t k = 1; k <= ns; ++k) useful[k] = k <= natom || s.iuse[k] != kZeroArea;
   const std::int32_t nts = leaf_count(ndiv);
+  const Neighbours<Z> around = coverers(ns);
   for (std::int32_t j = 1; j <= ns; ++j) {
     if (s.iuse[j] <= kHidden) continue;
-    const std::int32_t n = neighbours(j, ns, list);
+    neighbours(around, j, list);
     // Once every neighbour is useful, no point of this sphere can make another one useful.
     std::int32_t idle = 0;
-    for (std::int32_t t = 1; t <= n; ++t) idle += useful[list[t]] == 0;
-    std::int32_t pos = 1;
+    for (const std::int32_t l : list) idle += useful[l] == 0;
+    std::size_t pos = 0;
     for (std::int32_t m = 1; m <= nts && (idle > 0 || !quick_searches); ++m) {
       const Point p = sample(j, m);
-      if (find_cover(list, n, pos, p, [&](std::int32_t l) { return useful[l] != 0; })) continue;
+      if (find_cover(list, pos, p, [&](std::int32_t l) { return useful[l] != 0; })) continue;
       // The lowest-numbered cover becomes useful.
-      for (std::int32_t t = 1; t <= n; ++t) {
+      for (std::size_t t = 0; t < list.size(); ++t) {
         const std::int32_t l = list[t];
         if (covers(l, p.x, p.y, p.z)) {
           useful[l] = 1;

@@ -11,6 +11,7 @@
 
 #include "support/errors.h"
 #include "support/format.h"
+#include "surface/neighbours.h"
 #include "surface/steps.h"
 
 namespace surf {
@@ -53,23 +54,10 @@ constexpr double kCosSinFromPi5[5][2] = {{0x1.9e3779b97f4a8p-1, 0x1.2cf2304755a5
                                          {-0x1.3c6ef372fe952p-2, -0x1.e6f0e134454ffp-1},
                                          {0x1.9e3779b97f4a7p-1, -0x1.2cf2304755a6p-1}};
 
-constexpr int kMaxLevel = 5;
-
 template <class C>
 void start_line(bool progress, std::string_view text) {
   if (progress) support::print("(/A)", {text});
 }
-
-std::int32_t leaves_per_main(std::int32_t ndiv) {
-  if (ndiv <= 0) return 0;
-  std::int32_t c = 1;
-  for (std::int32_t l = 1; l < std::min(ndiv, kMaxLevel); ++l) c *= 4;
-  return c;
-}
-
-struct Patch {
-  double x = 0, y = 0, z = 0, chord = 0;
-};
 
 template <class C>
 struct Divider {
@@ -91,7 +79,7 @@ struct Divider {
   }
 
   void triangle(const real (&a)[3], const real (&b)[3], const real (&c)[3], int level) {
-    if (ndiv <= level || level == kMaxLevel) {
+    if (ndiv <= level || level == max_ndiv) {
       leaf(a, b, c);
       return;
     }
@@ -151,6 +139,8 @@ void calcen(const double a[3], const double b[3], const double c[3], double out[
   for (int k = 0; k < 3; ++k) out[k] = m[k] / len;
 }
 
+// The tables live in the global block penta, where divide reads the main triangles and the
+// callers find the unit-sphere geometry after a build.
 template <class C>
 void store_penta() {
   auto& t = penta<C>;
@@ -176,43 +166,17 @@ void divide(std::int32_t ndiv, bool progress) {
   }
 }
 
+namespace {
+
+// One main triangle's patch of the unit sphere: the mean of its leaf directions and the largest
+// distance of a leaf from it.
+struct Patch {
+  double x = 0, y = 0, z = 0, chord = 0;
+};
+
 template <class C>
-void geocav(std::int32_t ns, std::int32_t& np, std::int32_t ndiv, bool, bool progress) {
-  using real = typename C::real;
-  start_line<C>(progress, " ===> Start Subroutine GEOCAV ");
-  np = 0;
-  const std::int32_t c = leaves_per_main(ndiv);
-  const std::int32_t nts = 60 * c;
-  if (c == 0) return;  // no leaf per main triangle, so no tessera
-  auto& s = csfe<C>;
-  auto& t = pun<C>;
+std::array<Patch, 61> patch_bounds(std::int32_t c) {
   const auto& p = poli<C>;
-  const auto occludes = [&](std::int32_t j) { return s.iuse[j] >= 3 && s.iuse[j] <= 6; };
-
-  // Spheres ordered by x, so each sphere's overlap candidates are one window of this order
-  // instead of a scan of the whole table; the exact test below decides, in index order.
-  std::vector<std::int32_t> byx;
-  byx.reserve(static_cast<std::size_t>(std::max(ns, 0)));
-  double rmax = 0;
-  for (std::int32_t j = 1; j <= ns; ++j)
-    if (occludes(j)) {
-      byx.push_back(j);
-      rmax = std::max(rmax, std::abs(static_cast<double>(s.re[j])));
-    }
-  // A centre that is not a number overlaps nothing; it sorts last so the order stays strict.
-  const auto key = [&](std::int32_t j) {
-    const double x = s.xe[j];
-    return std::isnan(x) ? std::numeric_limits<double>::infinity() : x;
-  };
-  std::sort(byx.begin(), byx.end(), [&](std::int32_t a, std::int32_t b) {
-    return key(a) < key(b) || (key(a) == key(b) && a < b);
-  });
-  std::vector<double> xs(byx.size());
-  for (std::size_t m = 0; m < byx.size(); ++m) xs[m] = key(byx[m]);
-
-  std::vector<std::int32_t> nb;
-  // Per main triangle: the mean of its leaf directions and the largest distance of a leaf
-  // from it.
   std::array<Patch, 61> patch{};
   for (std::int32_t d = 1; d <= 60; ++d) {
     Patch& pa = patch[static_cast<std::size_t>(d)];
@@ -231,27 +195,33 @@ void geocav(std::int32_t ns, std::int32_t& np, std::int32_t ndiv, bool, bool pro
     }
     pa.chord *= 1.0 + 1e-6;
   }
+  return patch;
+}
 
-  std::vector<real> nx, ny, nz, nr2;
-  std::vector<double> nrad;
-  std::vector<std::size_t> local;
-  for (std::int32_t i = 1; i <= ns; ++i) {
-    if (s.iuse[i] != 6) continue;
-    const real xi = s.xe[i], yi = s.ye[i], zi = s.ze[i], r = s.re[i];
+// The tesserae of one visible sphere: its overlapping spheres, copied once, and per main
+// triangle the sum of the uncovered leaves.
+template <class C>
+struct SphereTesserae {
+  using real = typename C::real;
+  std::int32_t c;    // leaves per main triangle
+  std::int32_t nts;  // leaves of the sphere
+  std::vector<std::int32_t> nb{};
+  std::vector<real> nx{}, ny{}, nz{}, nr2{};
+  std::vector<double> nrad{};
+  std::vector<std::size_t> local{};
+  std::int32_t i = 0;
+  real xi = 0, yi = 0, zi = 0, r = 0;
+  real fac = 0;  // the area of one leaf
 
-    // A generous window: a true overlap has |dx| < r + r_j <= r + rmax.
-    const double reach = (std::abs(static_cast<double>(r)) + rmax) * (1.0 + 1e-6) + 1e-6;
-    const auto lo = std::lower_bound(xs.begin(), xs.end(), static_cast<double>(xi) - reach);
-    const auto hi = std::upper_bound(xs.begin(), xs.end(), static_cast<double>(xi) + reach);
-    nb.clear();
-    for (auto it = lo; it != hi; ++it) {
-      const std::int32_t j = byx[static_cast<std::size_t>(it - xs.begin())];
-      if (j == i) continue;
-      const real dx = s.xe[j] - xi, dy = s.ye[j] - yi, dz = s.ze[j] - zi;
-      const real rr = r + s.re[j];
-      if (rr * rr > (dx * dx + dy * dy) + dz * dz) nb.push_back(j);
-    }
-    std::sort(nb.begin(), nb.end());
+  void start(std::int32_t sphere, const Neighbours<C>& around) {
+    const auto& s = csfe<C>;
+    i = sphere;
+    xi = s.xe[i];
+    yi = s.ye[i];
+    zi = s.ze[i];
+    r = s.re[i];
+    fac = (C::four_pi * r) * r / static_cast<real>(nts);
+    around.overlapping(xi, yi, zi, r, i, nb);
     const std::size_t nn = nb.size();
     nx.resize(nn);
     ny.resize(nn);
@@ -265,67 +235,95 @@ void geocav(std::int32_t ns, std::int32_t& np, std::int32_t ndiv, bool, bool pro
       nz[m] = s.ze[nb[m]];
       nr2[m] = s.re[nb[m]] * s.re[nb[m]];
     }
+  }
 
-    const real fac = (C::four_pi * r) * r / static_cast<real>(nts);
+  // Only neighbours that can reach patch pa of this sphere, into local; the bound is loose by far
+  // more than any rounding, so the exact test of tessera() decides alone.
+  void near_patch(const Patch& pa) {
     const double dr = r;
     const double slack =
         1e-5 * (1.0 + std::abs(dr) + std::abs(static_cast<double>(xi)) +
                 std::abs(static_cast<double>(yi)) + std::abs(static_cast<double>(zi)));
+    const double qx = xi + dr * pa.x, qy = yi + dr * pa.y, qz = zi + dr * pa.z;
+    const double reach_d = std::abs(dr) * pa.chord + slack;
+    local.clear();
+    for (std::size_t m = 0; m < nb.size(); ++m) {
+      const double ex = qx - nx[m], ey = qy - ny[m], ez = qz - nz[m];
+      const double lim = nrad[m] + reach_d + 1e-5 * nrad[m];
+      if (ex * ex + ey * ey + ez * ez < lim * lim) local.push_back(m);
+    }
+  }
+
+  // The tessera of main triangle d, whose leaves follow leaf; appended to pun<C> unless every
+  // leaf is covered.
+  void tessera(std::int32_t d, std::int32_t& leaf, std::int32_t& np) {
+    const auto& p = poli<C>;
+    const std::size_t nq = local.size();
+    std::size_t last = 0;  // the neighbour that covered the previous point
+    std::int32_t l = 0;
+    real sx = 0, sy = 0, sz = 0;
+    for (std::int32_t q = 0; q < c; ++q) {
+      ++leaf;
+      const real ox = r * p.xc1[leaf], oy = r * p.yc1[leaf], oz = r * p.zc1[leaf];
+      const real px = xi + ox, py = yi + oy, pz = zi + oz;
+      bool covered = false;
+      for (std::size_t k = 0; k < nq; ++k) {
+        std::size_t w = last + k;
+        if (w >= nq) w -= nq;
+        const std::size_t m = local[w];
+        const real dx = px - nx[m], dy = py - ny[m], dz = pz - nz[m];
+        if (nr2[m] > (dx * dx + dy * dy) + dz * dz) {
+          covered = true;
+          last = w;
+          break;
+        }
+      }
+      if (covered) continue;
+      ++l;
+      sx += ox;
+      sy += oy;
+      sz += oz;
+    }
+    if (l < 1) return;
+    if (np >= C::mp) {
+      support::print("(A,I0,A)", {" More than ", std::int32_t{C::mp}, " tesserae: stop"});
+      throw support::Stop{};
+    }
+    ++np;
+    const real rl = static_cast<real>(l);
+    const real mx = sx / rl, my = sy / rl, mz = sz / rl;
+    const real f = r / std::sqrt((mx * mx + my * my) + mz * mz);
+    auto& t = pun<C>;
+    t.ito[np] = d;
+    t.iso[np] = i;
+    t.isa[np] = i;
+    t.xp[np] = xi + mx * f;
+    t.yp[np] = yi + my * f;
+    t.zp[np] = zi + mz * f;
+    t.ap[np] = rl * fac;
+  }
+};
+
+}  // namespace
+
+template <class C>
+void geocav(std::int32_t ns, std::int32_t& np, std::int32_t ndiv, bool, bool progress) {
+  start_line<C>(progress, " ===> Start Subroutine GEOCAV ");
+  np = 0;
+  const std::int32_t c = leaves_per_main(ndiv);
+  if (c == 0) return;  // no leaf per main triangle, so no tessera
+  const auto& s = csfe<C>;
+  const Neighbours<C> occluders(
+      ns, [&](std::int32_t j) { return s.iuse[j] >= kHidden && s.iuse[j] <= kVisible; });
+  const std::array<Patch, 61> patch = patch_bounds<C>(c);
+  SphereTesserae<C> one{c, leaf_count(ndiv)};
+  for (std::int32_t i = 1; i <= ns; ++i) {
+    if (s.iuse[i] != kVisible) continue;
+    one.start(i, occluders);
     std::int32_t leaf = 0;
     for (std::int32_t d = 1; d <= 60; ++d) {
-      // Only neighbours that can reach this main triangle's patch of the sphere; the bound is
-      // loose by far more than any rounding, so the exact test below decides alone.
-      const Patch& pa = patch[static_cast<std::size_t>(d)];
-      const double qx = xi + dr * pa.x, qy = yi + dr * pa.y, qz = zi + dr * pa.z;
-      const double reach_d = std::abs(dr) * pa.chord + slack;
-      local.clear();
-      for (std::size_t m = 0; m < nn; ++m) {
-        const double ex = qx - nx[m], ey = qy - ny[m], ez = qz - nz[m];
-        const double lim = nrad[m] + reach_d + 1e-5 * nrad[m];
-        if (ex * ex + ey * ey + ez * ez < lim * lim) local.push_back(m);
-      }
-      const std::size_t nq = local.size();
-      std::size_t last = 0;  // the neighbour that covered the previous point
-      std::int32_t l = 0;
-      real sx = 0, sy = 0, sz = 0;
-      for (std::int32_t q = 0; q < c; ++q) {
-        ++leaf;
-        const real ox = r * p.xc1[leaf], oy = r * p.yc1[leaf], oz = r * p.zc1[leaf];
-        const real px = xi + ox, py = yi + oy, pz = zi + oz;
-        bool covered = false;
-        for (std::size_t k = 0; k < nq; ++k) {
-          std::size_t w = last + k;
-          if (w >= nq) w -= nq;
-          const std::size_t m = local[w];
-          const real dx = px - nx[m], dy = py - ny[m], dz = pz - nz[m];
-          if (nr2[m] > (dx * dx + dy * dy) + dz * dz) {
-            covered = true;
-            last = w;
-            break;
-          }
-        }
-        if (covered) continue;
-        ++l;
-        sx += ox;
-        sy += oy;
-        sz += oz;
-      }
-      if (l < 1) continue;
-      if (np >= C::mp) {
-        support::print("(A,I0,A)", {" More than ", std::int32_t{C::mp}, " tesserae: stop"});
-        throw support::Stop{};
-      }
-      ++np;
-      const real rl = static_cast<real>(l);
-      const real mx = sx / rl, my = sy / rl, mz = sz / rl;
-      const real f = r / std::sqrt((mx * mx + my * my) + mz * mz);
-      t.ito[np] = d;
-      t.iso[np] = i;
-      t.isa[np] = i;
-      t.xp[np] = xi + mx * f;
-      t.yp[np] = yi + my * f;
-      t.zp[np] = zi + mz * f;
-      t.ap[np] = rl * fac;
+      one.near_patch(patch[static_cast<std::size_t>(d)]);
+      one.tessera(d, leaf, np);
     }
   }
 }
@@ -347,7 +345,7 @@ void sum(std::int32_t ns, double rslv, std::string_view op, bool progress) {
   }
   auto& s = csfe<C>;
   for (std::int32_t i = 1; i <= ns; ++i)
-    if (s.iuse[i] != 1) s.re[i] = s.re[i] + delta;
+    if (s.iuse[i] != kZeroRadius) s.re[i] = s.re[i] + delta;
 }
 
 template <class C>
@@ -361,7 +359,7 @@ void assign1(std::int32_t& np, std::int32_t natom, bool hidden, bool progress) {
     real best = static_cast<real>(99999.9f);
     std::int32_t atom = 0;
     for (std::int32_t j = 1; j <= natom; ++j) {
-      if (s.iuse[j] == 1) continue;
+      if (s.iuse[j] == kZeroRadius) continue;
       const real dx = t.xp[k] - s.xe[j], dy = t.yp[k] - s.ye[j], dz = t.zp[k] - s.ze[j];
       const real d = std::sqrt((dx * dx + dy * dy) + dz * dz) - s.re[j];
       if (d < best) {
@@ -379,10 +377,10 @@ void assign1(std::int32_t& np, std::int32_t natom, bool hidden, bool progress) {
     const std::int32_t a = t.isa[k];
     if (a < 1) continue;
     const int st = s.iuse[a];
-    if (st == 3 || st == 5) {
+    if (st == kHidden || st == kHiddenNear) {
       ++n;
-    } else if (st == 2 || st == 4) {
-      s.iuse[a] = 6;
+    } else if (st == kEngulfed || st == kZeroArea) {
+      s.iuse[a] = kVisible;
     }
   }
   np -= n;

@@ -251,8 +251,8 @@ void read_charges(const std::string& path, std::int32_t& natom) {
   for (std::int32_t i = 1; i <= natom; ++i)
     support::print("(1x,i3,2x,a2,3x,4F8.3)",
                    {i, symbol(csfe.iz[i]), csfe.xe[i], csfe.ye[i], csfe.ze[i], dens.qatom[i]});
-  support::print("(/1x,a,a)",
-                 {std::string(support::trim_right(solvent.qtype)) + " parameters used "});
+  const std::string used = std::string(support::trim_right(solvent.qtype)) + " parameters used ";
+  support::print("(/1x,a,a)", {used});
   check_total(q);
 }
 

@@ -14,6 +14,11 @@
 #include "zol/keywords.h"
 
 #ifdef _WIN32
+// Only the process times are needed: no min/max macros, none of the rarely used headers.
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #else
 #include <sys/resource.h>
@@ -118,8 +123,10 @@ void parg(int argc, char** argv, std::string& file, std::string& keyfile, std::s
   support::print("(/1x,'Solvent ',a)", {support::trim_right(name)});
   if (support::blank(file))
     support::print("( 1x,'Solute file ',a)", {"not defined"});
-  else
-    support::print("( 1x,'Solute file ',a)", {field(file)});
+  else {
+    const std::string shown = field(file);
+    support::print("( 1x,'Solute file ',a)", {shown});
+  }
   if (support::blank(qtype))
     support::print("( 1x,'Type of atomic charges ',a)", {"should be defined e.g. -q cm5. "});
   if (support::blank(file) || support::blank(qtype)) {
@@ -131,8 +138,10 @@ void parg(int argc, char** argv, std::string& file, std::string& keyfile, std::s
   std::string_view model = support::trim_right(qtype);
   if (model == "ICM5" || model == "MCM5" || model == "XCM5") model.remove_prefix(1);
   support::print("( 1x,a,' atomic charges used')", {model});
-  if (!support::blank(keyfile))
-    support::print("(1X,2A)", {" Keywords defined in file ", field(keyfile)});
+  if (!support::blank(keyfile)) {
+    const std::string shown = field(keyfile);
+    support::print("(1X,2A)", {" Keywords defined in file ", shown});
+  }
 }
 
 void zol_main(int argc, char** argv) {
@@ -141,8 +150,9 @@ void zol_main(int argc, char** argv) {
                   "Test version. August, 2019"});
   std::string date;
   datex(date);
-  support::print("(/1X,2A)", {date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4),
-                              " at " + date.substr(13, 5)});
+  const std::string day = date.substr(8, 2) + "." + date.substr(5, 2) + "." + date.substr(0, 4);
+  const std::string at = " at " + date.substr(13, 5);
+  support::print("(/1X,2A)", {day, at});
   const std::int32_t start = itime();
 
   std::string file, keyfile;
@@ -154,7 +164,8 @@ void zol_main(int argc, char** argv) {
   const std::string& path = file;
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) {
-    support::print("(/1x,a,'  not found: STOP' )", {field(path)});
+    const std::string shown = field(path);
+    support::print("(/1x,a,'  not found: STOP' )", {shown});
     throw support::Stop{};
   }
   slvprm(solvent.name);

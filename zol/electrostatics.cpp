@@ -24,7 +24,6 @@ namespace zol {
 
 namespace {
 
-constexpr double kBohr = 0.529177249;
 constexpr double kDiagonal = 2.0060708902921403;
 constexpr double kHartreeEv = 27.2113961;
 constexpr double kEvKcal = 23.060542301389;
@@ -203,12 +202,8 @@ void ainv(std::int32_t np) {
 double mepq(std::int32_t n, const double* c, const double* x, const double* y, const double* z,
             double px, double py, double pz, double poslv) {
   double v = 0;
-  for (std::int32_t i = 1; i <= n; ++i) {
-    const double dx = (px - x[i]) / kBohr;
-    const double dy = (py - y[i]) / kBohr;
-    const double dz = (pz - z[i]) / kBohr;
-    v = v + c[i] / std::sqrt(((dx * dx + dy * dy) + dz * dz) + poslv);
-  }
+  for (std::int32_t i = 1; i <= n; ++i)
+    v = v + c[i] / softened_distance(px, py, pz, x[i], y[i], z[i], poslv);
   return v;
 }
 

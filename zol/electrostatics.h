@@ -2,9 +2,23 @@
 // store, the solute potential and the screening charges. Arrays are 1-based: entry 0 unused.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace zol {
+
+// The bohr in angstrom.
+inline constexpr double kBohr = 0.529177249;
+
+// The distance in bohr from (x, y, z) to (px, py, pz), in angstrom, softened by poslv: the
+// denominator of each charge's term in the solute potential.
+inline double softened_distance(double px, double py, double pz, double x, double y, double z,
+                                double poslv) {
+  const double dx = (px - x) / kBohr;
+  const double dy = (py - y) / kBohr;
+  const double dz = (pz - z) / kBohr;
+  return std::sqrt(((dx * dx + dy * dy) + dz * dz) + poslv);
+}
 
 // Makes tempx hold an np x np matrix and np pivots; a store that cannot be had ends the run.
 void reserve_matrix(std::int32_t np);

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -79,7 +80,11 @@ class Writer {
     if (n && std::fwrite(p, 1, n, f_) != n)
       throw support::RunError(path_, sys_error("write failed", errno));
   }
+  // A record's length field has 4 bytes; the largest record, the matrix, fits.
   void length(std::int64_t n) {
+    if (n < 0 || n > INT32_MAX)
+      throw support::RunError(
+          path_, "record of " + std::to_string(n) + " bytes: too long for its length field");
     std::vector<unsigned char> b;
     put_i32(b, static_cast<std::int32_t>(n));
     bytes(b.data(), b.size());
@@ -222,6 +227,8 @@ class Reader {
   std::string path_;
   std::FILE* f_ = nullptr;
 };
+
+static_assert(8 * std::int64_t{Z::mp} * Z::mp <= INT32_MAX);
 
 }  // namespace
 

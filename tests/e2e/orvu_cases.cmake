@@ -41,11 +41,7 @@ add_cli_case(orvu no_atoms ARGS no_atoms.charges SETUP_COPY ${O}/no_atoms.charge
 add_cli_case(orvu missing_file ARGS no_such.charges EXPECT orvu/missing_file.out
              STDERR_MATCH "could not be opened\n$")
 
-# Every example molecule runs through, for one solvent of each class.
-add_test(NAME e2e.orvu.examples_all_classes
-  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvu> -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples
-          -P ${CMAKE_CURRENT_SOURCE_DIR}/e2e/orvu/run_examples.cmake)
-set_tests_properties(e2e.orvu.examples_all_classes PROPERTIES ENVIRONMENT "${TEST_ENV}")
+# Every example molecule in one solvent of each class: integration/orvu_report.cmake.
 
 add_test(NAME e2e.orvu.bohr_as_angstrom
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orvu> -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples

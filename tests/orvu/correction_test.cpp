@@ -55,6 +55,18 @@ TEST_F(Correction, SignReversal) {
   EXPECT_NE(term('A', q), term('A', r));
 }
 
+// A tessera carried by a sphere numbered beyond the atoms has its entry in every per-atom array
+// and enters no atom's sums.
+TEST_F(Correction, TesseraBeyondTheAtoms) {
+  const std::vector<float> q = {-0.1f, -0.2f, 0.05f};
+  const float d = term('D', {-0.1f, -0.2f, 0.0f});
+  orvu::gepol.isa = {1, 1, 4};
+  orvu::gepol.ncent = 4;
+  orvu::gepol.area.push_back(2.0f);
+  orvu::gepol.volume.push_back(1.0f);
+  EXPECT_EQ(term('D', q), d);
+}
+
 TEST_F(Correction, NoAtoms) {
   orvu::chargegeoms = orvu::Chargegeoms{};
   orvu::gepol = orvu::Gepol{};

@@ -15,7 +15,7 @@ class Solvents : public OrvuState {
  protected:
   // The solvent line for name (as typed), and the parameters left in parametry.
   static std::string lookup(const std::string& name) {
-    orvu::parametry.solvent = orvu::tolower(support::pad(name, orvu::kText));
+    orvu::parametry.solvent = support::lower(support::pad(name, orvu::kText));
     ::testing::internal::CaptureStdout();
     orvu::solventclass(orvu::parametry.solvent, orvu::parametry.solvclass, orvu::parametry.eps,
                        orvu::parametry.xi_solv);
@@ -101,10 +101,11 @@ TEST_F(Solvents, ClassSets) {
   EXPECT_EQ(p.abc[2], 78500.0f);
 }
 
-TEST(Case, FoldsUpToLastNonBlank) {
-  EXPECT_EQ(orvu::toupper("-Solvent x1 "), "-SOLVENT X1 ");
-  EXPECT_EQ(orvu::tolower("MeCN  "), "mecn  ");
-  EXPECT_EQ(orvu::toupper(""), "");
+// The command-line and solvent names fold ASCII letters only, blanks and all else kept.
+TEST(Case, FoldsAsciiLettersOnly) {
+  EXPECT_EQ(support::upper("-Solvent x1 \xe9"), "-SOLVENT X1 \xe9");
+  EXPECT_EQ(support::lower("MeCN  "), "mecn  ");
+  EXPECT_EQ(support::upper(""), "");
 }
 
 }  // namespace

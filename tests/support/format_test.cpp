@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "support/errors.h"
@@ -30,6 +31,10 @@ std::string joined(const char* format, const std::vector<Item>& items) {
   for (const auto& r : support::format_records(format, items)) s += r + "\n";
   return s;
 }
+
+// A stored item views its text, so it cannot be made from a temporary string.
+static_assert(std::is_constructible_v<Item, const std::string&>);
+static_assert(!std::is_constructible_v<Item, std::string&&>);
 
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -351,17 +356,52 @@ TEST(TextOut, PairReplacesBothNamesOrNeither) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(TextOut, FailedWritesAreRunErrors) {
+TEST(TextOut, UncreatableFileIsARunError) {
   EXPECT_THROW(support::TextOut("/nonexistent-dir/x.txt"), support::RunError);
-  support::TextOut full("/dev/full");
-  try {
-    for (int k = 0; k < 100000; ++k) support::write(full, "(A)", {"a line of text"});
-    full.close();
-    FAIL() << "no error from /dev/full";
-  } catch (const support::RunError& e) {
-    EXPECT_EQ(e.where(), "/dev/full");
+}
+
+// A device with no room: the write or the close that fails is a run error naming it, every
+// later write fails too, and the device stays in place whatever the TextOut does on failing.
+TEST(TextOut, FullDeviceFailsAndStays) {
+  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full device";
+  struct Case {
+    const char* what;
+    void (*act)(support::TextOut&);
+    bool fails;
+  };
+  const Case cases[] = {
+      {"many records",
+       [](support::TextOut& f) {
+         for (int k = 0; k < 100000; ++k) support::write(f, "(A)", {"a line of text"});
+         f.close();
+       },
+       true},
+      {"one record, then close",
+       [](support::TextOut& f) {
+         support::write(f, "(A)", {"a line of text"});
+         f.close();
+       },
+       true},
+      {"discarded", [](support::TextOut& f) { f.discard(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      support::TextOut full("/dev/full");
+      if (c.fails) {
+        try {
+          c.act(full);
+          ADD_FAILURE() << "no error from /dev/full";
+        } catch (const support::RunError& e) {
+          EXPECT_EQ(e.where(), "/dev/full");
+        }
+        EXPECT_THROW(full.put("after the failure"), support::RunError);
+      } else {
+        c.act(full);
+      }
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
   }
-  EXPECT_THROW(full.put("after the failure"), support::RunError);
 }
 
 TEST(RunMainDeathTest, LostStandardOutputIsARunError) {
@@ -380,19 +420,6 @@ TEST(RunMainDeathTest, LostStandardOutputIsARunError) {
         }));
       },
       testing::ExitedWithCode(2), "standard output");
-}
-
-// A failed write may drop a cut file of its own, but never a device named as its destination.
-TEST(TextOut, FailedWriteLeavesADeviceInPlace) {
-  if (!std::filesystem::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full device";
-  support::TextOut full("/dev/full");
-  EXPECT_THROW(
-      {
-        for (int k = 0; k < 100000; ++k) support::write(full, "(A)", {"a line of text"});
-        full.close();
-      },
-      support::RunError);
-  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 }  // namespace

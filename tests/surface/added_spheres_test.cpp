@@ -7,11 +7,9 @@
 
 #include "support/errors.h"
 #include "support/text.h"
-#include "surface/cgepol.h"
 #include "surface/solvent_excluded.h"
 #include "surface/tables.h"
 #include "surface_helpers.h"
-#include "zol/globals.h"
 
 namespace {
 
@@ -238,126 +236,6 @@ TEST(AddedSpheres, OfacOfOneOrMoreEndsTheRun) {
     const std::string line = " OFAC must be less than 1 for the solvent-excluding surface: stop\n";
     EXPECT_EQ(surftest::end_capture(), line + line);
     EXPECT_EQ(ns, 2);
-  }
-}
-
-// The atoms of a shipped molecule with element radii, as the sphere set-up leaves them.
-std::int32_t molecule(const std::string& name) {
-  const auto atoms = surftest::read_atoms(std::string(EXAMPLES_DIR) + "/" + name + ".charges");
-  auto& s = surf::csfe<Z>;
-  load<Z>({});
-  std::int32_t n = 0;
-  for (const auto& a : atoms) {
-    ++n;
-    s.xe[n] = a.x;
-    s.ye[n] = a.y;
-    s.ze[n] = a.z_;
-    s.iz[n] = a.z;
-  }
-  return n;
-}
-
-struct Build {
-  std::int32_t np = 0, ns = 0;
-  double area = 0, volume = 0;
-};
-
-Build run_cgepol(const std::string& name, const std::string& keys) {
-  zol::keywrd = support::pad(keys, 800);
-  zol::solvent.qtype = support::pad("CM5", 20);
-  Build b;
-  const std::int32_t natom = molecule(name);
-  surftest::clear_pun<Z>();
-  surftest::start_capture();
-  surf::cgepol(b.np, b.area, b.volume, natom, b.ns);
-  surftest::end_capture();
-  return b;
-}
-
-TEST(AddedSpheres, QuickSearchesChangeNoOutcome) {
-  for (const char* name : {"toluene", "ethyl_acetate", "trifluoroethanol"}) {
-    SCOPED_TRACE(name);
-    const Build fast = run_cgepol(name, "NDIV=4");
-    const auto table = surf::csfe<Z>;
-    Build slow;
-    {
-      QuickSearches off(false);
-      slow = run_cgepol(name, "NDIV=4");
-    }
-    ASSERT_EQ(fast.ns, slow.ns);
-    EXPECT_GT(
-        fast.ns,
-        static_cast<std::int32_t>(
-            surftest::read_atoms(std::string(EXAMPLES_DIR) + "/" + name + ".charges").size()));
-    for (std::int32_t k = 1; k <= fast.ns; ++k) {
-      EXPECT_EQ(table.xe[k], S().xe[k]);
-      EXPECT_EQ(table.re[k], S().re[k]);
-      EXPECT_EQ(table.iuse[k], S().iuse[k]);
-    }
-    EXPECT_EQ(fast.area, slow.area);
-  }
-}
-
-TEST(AddedSpheres, SolventExcludingSurfaceLiesBetweenTheOthers) {
-  for (const char* name : {"benzene", "n_hexane", "ethyl_acetate", "bromobenzene", "acetamide"}) {
-    SCOPED_TRACE(name);
-    const Build vdw = run_cgepol(name, "VDW");
-    const Build sas = run_cgepol(name, "SAS");
-    const Build ses = run_cgepol(name, "");
-    const std::int32_t natom = molecule(name);
-    ASSERT_GT(vdw.np, 0);
-    EXPECT_LT(ses.area, vdw.area);
-    EXPECT_LT(ses.area, 0.6 * sas.area);
-    EXPECT_GT(ses.volume, vdw.volume);
-    EXPECT_LT(ses.volume, sas.volume);
-    const auto& t = surf::pun<Z>;
-    for (std::int32_t k = 1; k <= ses.np; ++k) {
-      ASSERT_GE(t.isa[k], 1);
-      ASSERT_LE(t.isa[k], natom);
-      if (t.iso[k] <= natom) {
-        EXPECT_EQ(t.isa[k], t.iso[k]);
-      }
-    }
-  }
-}
-
-TEST(AddedSpheres, HiddenHydrogensPairButCarryNoTesserae) {
-  const std::int32_t natom = molecule("toluene");
-  zol::keywrd = support::pad("R1=-1.2 PRT_GEPOL", 800);
-  zol::solvent.qtype = support::pad("CM5", 20);
-  Build b;
-  surftest::clear_pun<Z>();
-  surftest::start_capture();
-  surf::cgepol(b.np, b.area, b.volume, natom, b.ns);
-  const std::string out = surftest::end_capture();
-  EXPECT_NE(out.find("\n ===> Start Subroutine SHELL \n\n ===> Start Subroutine BULK \n"),
-            std::string::npos);
-  EXPECT_NE(out.find(" Number of coordinates with IUSE  5="), std::string::npos);
-  ASSERT_GT(b.np, 0);
-  EXPECT_GT(b.ns, natom);
-  EXPECT_EQ(b.volume, 0);
-  const auto& t = surf::pun<Z>;
-  for (std::int32_t k = 1; k <= b.np; ++k) {
-    ASSERT_GE(t.isa[k], 1);
-    ASSERT_LE(t.isa[k], natom);
-    const int state = S().iuse[t.isa[k]];
-    EXPECT_TRUE(state != surf::kHidden && state != surf::kHiddenNear) << k;
-    EXPECT_TRUE(t.iso[k] > natom || S().iz[t.iso[k]] != 1) << "a hydrogen carries " << k;
-  }
-}
-
-TEST(AddedSpheres, SolventExcludingAreaConvergesWithNdiv) {
-  for (const char* name : {"toluene", "dioxane_1_4"}) {
-    SCOPED_TRACE(name);
-    double a[6]{}, v[6]{};
-    for (int ndiv = 3; ndiv <= 5; ++ndiv) {
-      const Build b = run_cgepol(name, "NDIV=" + std::to_string(ndiv));
-      a[ndiv] = b.area;
-      v[ndiv] = b.volume;
-    }
-    EXPECT_LT(std::abs(a[5] - a[4]), 0.02 * a[5]);
-    EXPECT_LT(std::abs(v[5] - v[4]), 0.01 * v[5]);
-    EXPECT_LT(std::abs(a[5] - a[4]), std::abs(a[4] - a[3]) + 0.005 * a[5]);
   }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "refused_threads.h"
 #include "support/errors.h"
 #include "zol/globals.h"
@@ -22,24 +23,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using zoltest::Bytes;
+using zoltest::set_i32;
+using zoltest::slurp;
+using zoltest::spit;
 
 constexpr std::int32_t kN = 2, kP = 2100;  // 4.41 million values
-
-Bytes slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const fs::path& p, const Bytes& b) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-void set_i32(Bytes& b, std::size_t off, std::int32_t v) {
-  auto u = static_cast<std::uint32_t>(v);
-  for (int k = 0; k < 4; ++k) b.at(off + static_cast<std::size_t>(k)) = (u >> (8 * k)) & 0xff;
-}
 
 class SurfaceFileBlocksTest : public ::testing::Test {
  protected:

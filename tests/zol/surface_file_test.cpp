@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "support/errors.h"
 #include "zol/globals.h"
 
@@ -22,27 +23,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void spit(const fs::path& p, const Bytes& b) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
+using zoltest::Bytes;
+using zoltest::set_i32;
+using zoltest::slurp;
+using zoltest::spit;
 
 std::int32_t i32_at(const Bytes& b, std::size_t off) {
   std::uint32_t u = 0;
   for (int k = 3; k >= 0; --k) u = (u << 8) | b.at(off + static_cast<std::size_t>(k));
   return static_cast<std::int32_t>(u);
-}
-
-void set_i32(Bytes& b, std::size_t off, std::int32_t v) {
-  auto u = static_cast<std::uint32_t>(v);
-  for (int k = 0; k < 4; ++k) b.at(off + static_cast<std::size_t>(k)) = (u >> (8 * k)) & 0xff;
 }
 
 double f64_at(const Bytes& b, std::size_t off) {
@@ -341,31 +330,38 @@ TEST_F(SurfaceFileTest, CorruptFilesAreRefusedWithoutTouchingTheTables) {
   }
 }
 
+// Every destination that cannot take the file is a run error; a device named as the destination
+// stays in place, and no file is left where the writing failed.
 TEST_F(SurfaceFileTest, FailedWritesAreRunErrors) {
-  EXPECT_THROW(zol::write_surface("/dev/full", kN, kP, 1, 1), support::RunError);
-  EXPECT_THROW(zol::write_surface((dir_ / "no" / "SURFACE").string(), kN, kP, 1, 1),
-               support::RunError);
-  fs::create_directory(dir_ / "SURFACE");
-  EXPECT_THROW(write(), support::RunError);
-}
-
-TEST_F(SurfaceFileTest, WriteIntoAReadOnlyDirectoryIsARunError) {
-  fs::path ro = dir_ / "ro";
+  const fs::path ro = dir_ / "ro";
   fs::create_directory(ro);
   fs::permissions(ro, fs::perms::owner_read | fs::perms::owner_exec);
-  if (std::ofstream((ro / "probe").string())) GTEST_SKIP() << "permissions not enforced (root)";
-  EXPECT_THROW(zol::write_surface((ro / "SURFACE").string(), kN, kP, 1, 1), support::RunError);
+  const bool enforced = !std::ofstream((ro / "probe").string());  // not as root
+  fs::create_directory(dir_ / "in_the_way");
+  struct Case {
+    const char* what;
+    fs::path path;
+    bool runs;
+  };
+  const Case cases[] = {
+      {"full device", "/dev/full", fs::is_character_file("/dev/full")},
+      {"missing directory", dir_ / "no" / "SURFACE", true},
+      {"a directory in the way", dir_ / "in_the_way", true},
+      {"read-only directory", ro / "SURFACE", enforced},
+  };
+  for (const Case& c : cases) {
+    if (!c.runs) continue;
+    SCOPED_TRACE(c.what);
+    EXPECT_THROW(zol::write_surface(c.path.string(), kN, kP, 1, 1), support::RunError);
+  }
+  EXPECT_TRUE(!fs::exists("/dev/full") || fs::is_character_file("/dev/full"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "in_the_way"));
+  EXPECT_FALSE(fs::exists(ro / "SURFACE"));
 }
 
 TEST_F(SurfaceFileTest, MissingMatrixIsNotWrittenFromOutsideTheStore) {
   zol::tempx.a.resize(kP * kP - 1);
   EXPECT_THROW(write(), support::RunError);
-}
-
-TEST_F(SurfaceFileTest, FailedWriteLeavesADeviceInPlace) {
-  if (!fs::is_character_file("/dev/full")) GTEST_SKIP() << "no /dev/full device";
-  EXPECT_THROW(zol::write_surface("/dev/full", kN, kP, 1, 1), support::RunError);
-  EXPECT_TRUE(fs::is_character_file("/dev/full"));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "support/errors.h"
 #include "support/text.h"
+#include "surface/solvent_excluded.h"
+#include "surface/surface_helpers.h"
 #include "surface/tables.h"
-#include "surface_helpers.h"
 #include "zol/globals.h"
 
 namespace {
@@ -126,28 +128,34 @@ TEST(Cgepol, NdivAboveFiveStopsBeforeTheHeader) {
   EXPECT_EQ(out, " NDIV = 6 exceeds the largest subdivision level, 5: stop\n");
 }
 
-struct Run {
+struct Build {
   std::int32_t np = -1, ns = -1;
   double area = -1, volume = -1;
   std::string out;
 };
 
-Run run(const std::string& keys, const std::vector<surftest::Atom>& atoms) {
-  set_keywords(keys);
-  auto& c = surf::csfe<Z>;
-  c.re.fill(0);
-  c.iuse.fill(0);
-  int i = 0;
+// The atoms, by element and centre, into an empty sphere table; returns their count.
+std::int32_t place(const std::vector<surftest::Atom>& atoms) {
+  auto& s = surf::csfe<Z>;
+  surftest::load<Z>({});
+  std::int32_t n = 0;
   for (const auto& a : atoms) {
-    ++i;
-    c.iz[i] = a.z;
-    c.xe[i] = a.x;
-    c.ye[i] = a.y;
-    c.ze[i] = a.z_;
+    ++n;
+    s.xe[n] = a.x;
+    s.ye[n] = a.y;
+    s.ze[n] = a.z_;
+    s.iz[n] = a.z;
   }
-  Run r;
+  return n;
+}
+
+Build run(const std::string& keys, const std::vector<surftest::Atom>& atoms) {
+  set_keywords(keys);
+  const std::int32_t natom = place(atoms);
+  surftest::clear_pun<Z>();
+  Build r;
   surftest::start_capture();
-  surf::cgepol(r.np, r.area, r.volume, i, r.ns);
+  surf::cgepol(r.np, r.area, r.volume, natom, r.ns);
   r.out = surftest::end_capture();
   return r;
 }
@@ -208,6 +216,105 @@ TEST(Cgepol, IllAtomStopsAfterTheHeader) {
             " ---------------------------------------\n"
             " NDIV                                  =   3\n\n"
             " Atom 2 has ill NI\n");
+}
+
+// Whole solvent-excluding builds of shipped molecules through zol's entry.
+
+struct QuickSearches {
+  explicit QuickSearches(bool on) { surf::quick_searches = on; }
+  ~QuickSearches() { surf::quick_searches = true; }
+};
+
+const auto& S() { return surf::csfe<Z>; }
+
+std::vector<surftest::Atom> atoms_of(const std::string& name) {
+  return surftest::read_atoms(std::string(EXAMPLES_DIR) + "/" + name + ".charges");
+}
+
+// The atoms of a shipped molecule, as the sphere set-up leaves them; returns their count.
+std::int32_t molecule(const std::string& name) { return place(atoms_of(name)); }
+
+Build run_cgepol(const std::string& name, const std::string& keys) {
+  return run(keys, atoms_of(name));
+}
+
+TEST(AddedSpheres, QuickSearchesChangeNoOutcome) {
+  for (const char* name : {"toluene", "ethyl_acetate", "trifluoroethanol"}) {
+    SCOPED_TRACE(name);
+    const Build fast = run_cgepol(name, "NDIV=4");
+    const auto table = surf::csfe<Z>;
+    Build slow;
+    {
+      QuickSearches off(false);
+      slow = run_cgepol(name, "NDIV=4");
+    }
+    ASSERT_EQ(fast.ns, slow.ns);
+    EXPECT_GT(fast.ns, static_cast<std::int32_t>(atoms_of(name).size()));
+    for (std::int32_t k = 1; k <= fast.ns; ++k) {
+      EXPECT_EQ(table.xe[k], S().xe[k]);
+      EXPECT_EQ(table.re[k], S().re[k]);
+      EXPECT_EQ(table.iuse[k], S().iuse[k]);
+    }
+    EXPECT_EQ(fast.area, slow.area);
+  }
+}
+
+TEST(AddedSpheres, SolventExcludingSurfaceLiesBetweenTheOthers) {
+  for (const char* name : {"benzene", "n_hexane", "ethyl_acetate", "bromobenzene", "acetamide"}) {
+    SCOPED_TRACE(name);
+    const Build vdw = run_cgepol(name, "VDW");
+    const Build sas = run_cgepol(name, "SAS");
+    const Build ses = run_cgepol(name, "");
+    const std::int32_t natom = molecule(name);
+    ASSERT_GT(vdw.np, 0);
+    EXPECT_LT(ses.area, vdw.area);
+    EXPECT_LT(ses.area, 0.6 * sas.area);
+    EXPECT_GT(ses.volume, vdw.volume);
+    EXPECT_LT(ses.volume, sas.volume);
+    const auto& t = surf::pun<Z>;
+    for (std::int32_t k = 1; k <= ses.np; ++k) {
+      ASSERT_GE(t.isa[k], 1);
+      ASSERT_LE(t.isa[k], natom);
+      if (t.iso[k] <= natom) {
+        EXPECT_EQ(t.isa[k], t.iso[k]);
+      }
+    }
+  }
+}
+
+TEST(AddedSpheres, HiddenHydrogensPairButCarryNoTesserae) {
+  const auto natom = static_cast<std::int32_t>(atoms_of("toluene").size());
+  const Build b = run_cgepol("toluene", "R1=-1.2 PRT_GEPOL");
+  const std::string& out = b.out;
+  EXPECT_NE(out.find("\n ===> Start Subroutine SHELL \n\n ===> Start Subroutine BULK \n"),
+            std::string::npos);
+  EXPECT_NE(out.find(" Number of coordinates with IUSE  5="), std::string::npos);
+  ASSERT_GT(b.np, 0);
+  EXPECT_GT(b.ns, natom);
+  EXPECT_EQ(b.volume, 0);
+  const auto& t = surf::pun<Z>;
+  for (std::int32_t k = 1; k <= b.np; ++k) {
+    ASSERT_GE(t.isa[k], 1);
+    ASSERT_LE(t.isa[k], natom);
+    const int state = S().iuse[t.isa[k]];
+    EXPECT_TRUE(state != surf::kHidden && state != surf::kHiddenNear) << k;
+    EXPECT_TRUE(t.iso[k] > natom || S().iz[t.iso[k]] != 1) << "a hydrogen carries " << k;
+  }
+}
+
+TEST(AddedSpheres, SolventExcludingAreaConvergesWithNdiv) {
+  for (const char* name : {"toluene", "dioxane_1_4"}) {
+    SCOPED_TRACE(name);
+    double a[6]{}, v[6]{};
+    for (int ndiv = 3; ndiv <= 5; ++ndiv) {
+      const Build b = run_cgepol(name, "NDIV=" + std::to_string(ndiv));
+      a[ndiv] = b.area;
+      v[ndiv] = b.volume;
+    }
+    EXPECT_LT(std::abs(a[5] - a[4]), 0.02 * a[5]);
+    EXPECT_LT(std::abs(v[5] - v[4]), 0.01 * v[5]);
+    EXPECT_LT(std::abs(a[5] - a[4]), std::abs(a[4] - a[3]) + 0.005 * a[5]);
+  }
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 #include "support/errors.h"
 #include "support/text.h"
+#include "surface/surface_helpers.h"
 #include "surface/tables.h"
-#include "surface_helpers.h"
 #include "zol/globals.h"
 #include "zol/keywords.h"
 
