@@ -133,9 +133,11 @@ solv_setup_linux() { solv_install "${SOLV_LINUX_PACKAGES[@]}"; }
 # AVX on 32-bit x86; VIA's C7 and Eden got Nehalem's, which need SSSE3. The patch
 # (SOLV_OPENBLAS_PATCH) keeps the table's answer only where it names listed kernels whose
 # instructions the CPU has (solv_cpu_runs_core), and otherwise takes the first of these that the
-# CPUID bits allow: Nehalem's (SSE4.1 and SSSE3; on this project's measurements faster than
-# Penryn's, and on AMD's cores than Barcelona's), Penryn's, Barcelona's (AMD's SSE4a, unaligned
-# SSE operands and prefetchw: K10), Core 2's (SSSE3), Prescott's (SSE3), Northwood's (SSE2). So
+# CPUID bits allow: Nehalem's (SSE4.1 and SSSE3; on a Zen CPU under wine, the 6984-tessera
+# benzene cluster of bench/windows_zol.sh took 24-33 s with them, 18-32 s with Penryn's, which
+# are the same kernels with other block sizes, and 29 s with Barcelona's: no clear winner over
+# Penryn's, faster than Barcelona's), Penryn's, Barcelona's (AMD's SSE4a, unaligned SSE
+# operands and prefetchw: K10), Core 2's (SSSE3), Prescott's (SSE3), Northwood's (SSE2). So
 # Intel's cores since Nehalem, AMD's since Bulldozer, and any later model get Nehalem's; K10 gets
 # Barcelona's; Bobcat, Atom and Core 2 their own; VIA's C7 Prescott's. OPENBLAS_CORETYPE, when
 # set, still wins. The list drops the kernels of CPUs without SSE2 (they cannot run the exe) and
