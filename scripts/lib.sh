@@ -19,9 +19,9 @@ export DEBIAN_FRONTEND=noninteractive
 # What a Linux build and its checks need, and what the Windows build adds.
 SOLV_LINUX_PACKAGES=(cmake make g++ libgtest-dev libopenblas-dev libbenchmark-dev clang-format git
   shellcheck)
-# make, gcc (OpenBLAS's HOSTCC) and xz-utils (its .orig.tar.xz) for the OpenBLAS build.
+# make, gcc (OpenBLAS's HOSTCC), xz-utils (its .orig.tar.xz) and patch for the OpenBLAS build.
 SOLV_WINDOWS_PACKAGES=(g++-mingw-w64-i686-posix gfortran-mingw-w64-i686-posix wine wine32:i386
-  make gcc cmake xz-utils)
+  make gcc cmake xz-utils patch)
 
 solv_log() { printf '== %s\n' "$*"; }
 
@@ -127,15 +127,23 @@ solv_setup_linux() { solv_install "${SOLV_LINUX_PACKAGES[@]}"; }
 # The Windows build's OpenBLAS: Debian's source cross-compiled with these settings once per
 # machine, into a cache outside the clones (solv_openblas_cache).
 # The exe must run on every CPU with SSE2, which the project's own arithmetic needs, so no fixed
-# TARGET: NEHALEM's kernels need SSE4.1, which Core 2 before Penryn, AMD before Bulldozer and the
-# first Atoms lack. DYNAMIC_ARCH picks the kernels at run time: Nehalem's on Intel's cores since
-# Nehalem; AMD's since Bulldozer get Barcelona's, as the library sees no AVX on 32-bit x86 (as fast
-# as Nehalem's on one thread, 15-25 % slower on 15 threads under wine on Zen 3: bench/windows_zol.sh
-# with and without OPENBLAS_CORETYPE=NEHALEM). TARGET=NORTHWOOD keeps its common code to SSE2:
-# without a TARGET it takes the build machine's SSE4.1. The list drops the kernels of CPUs without
-# SSE2 (they cannot run the exe) and of a few rare ones that then take Prescott's, the fallback
-# (Dunnington, Nano, K8 with SSE3), which cuts the build by about a third. The SSE2-only cores, K10,
-# Bobcat and the first Atoms must stay: unlisted, they would fall back to kernels they cannot run.
+# TARGET: DYNAMIC_ARCH picks the kernels at run time, and TARGET=NORTHWOOD keeps its common code
+# to SSE2 (without a TARGET it takes the build machine's SSE4.1). The library's own choice goes by
+# a table of CPU models: a model it does not know (newer Intel and AMD ones, K10) fell back to
+# Prescott's kernels, which need SSE3; AMD's cores since Bulldozer got Barcelona's, as it sees no
+# AVX on 32-bit x86; VIA's C7 and Eden got Nehalem's, which need SSSE3. The patch
+# (SOLV_OPENBLAS_PATCH) keeps the table's answer only where it names listed kernels whose
+# instructions the CPU has (solv_cpu_runs_core), and otherwise takes the first of these that the
+# CPUID bits allow: Nehalem's (SSE4.1 and SSSE3; on a Zen CPU under wine, the 6984-tessera
+# benzene cluster of bench/windows_zol.sh took 24-33 s with them, 18-32 s with Penryn's, which
+# are the same kernels with other block sizes, and 29 s with Barcelona's: no clear winner over
+# Penryn's, faster than Barcelona's), Penryn's, Barcelona's (AMD's SSE4a, unaligned SSE
+# operands and prefetchw: K10), Core 2's (SSSE3), Prescott's (SSE3), Northwood's (SSE2). So
+# Intel's cores since Nehalem, AMD's since Bulldozer, and any later model get Nehalem's; K10 gets
+# Barcelona's; Bobcat, Atom and Core 2 their own; VIA's C7 Prescott's. OPENBLAS_CORETYPE, when
+# set, still wins. The list drops the kernels of CPUs without SSE2 (they cannot run the exe) and
+# of a few rare ones that then take the next family by their CPUID bits (Dunnington, Nano, K8
+# with SSE3), which cuts the build by about a third.
 # DYNAMIC_ARCH builds every precision: its Windows thread server needs them all.
 SOLV_OPENBLAS_CORES=(NORTHWOOD BANIAS OPTERON CORE2 PENRYN NEHALEM BARCELONA BOBCAT ATOM)
 SOLV_OPENBLAS_MAKE=(
@@ -144,10 +152,36 @@ SOLV_OPENBLAS_MAKE=(
   NO_SHARED=1 USE_THREAD=1 USE_OPENMP=0 NUM_THREADS=16 NO_AFFINITY=1 NO_WARMUP=1
   DYNAMIC_ARCH=1 TARGET=NORTHWOOD "DYNAMIC_LIST=${SOLV_OPENBLAS_CORES[*]}"
 )
+# The families the library carries: it always builds Prescott's beside the list.
+# shellcheck disable=SC2034  # read by tests/windows/kernel-families
+SOLV_OPENBLAS_FAMILIES=(PRESCOTT "${SOLV_OPENBLAS_CORES[@]}")
+# Applied to the source before the build: the library's choice of kernels (see above).
+SOLV_OPENBLAS_PATCH=$SOLV_ROOT/cmake/windows/openblas-kernel-choice.patch
+
+# Whether this machine's CPU has the instructions of a listed family's kernels (the patch tests
+# the same CPUID bits): solv_cpu_runs_core <family> [cpuinfo flags, default this CPU's].
+solv_cpu_runs_core() {
+  local flags=${2:-} need
+  [[ -n $flags ]] || flags=$(sed -n 's/^flags\t*: //p' /proc/cpuinfo | head -n 1)
+  case ${1^^} in
+    NORTHWOOD | BANIAS) need="sse2" ;;
+    OPTERON) need="sse2 3dnow 3dnowext" ;;
+    PRESCOTT) need="sse2 pni" ;;
+    CORE2 | ATOM) need="sse2 pni ssse3" ;;
+    PENRYN | NEHALEM) need="sse2 pni ssse3 sse4_1" ;;
+    BARCELONA) need="sse2 pni sse4a misalignsse 3dnowprefetch" ;;
+    BOBCAT) need="sse2 pni ssse3 sse4a misalignsse 3dnowprefetch" ;;
+    *) return 2 ;;
+  esac
+  local f
+  for f in $need; do
+    [[ " $flags " == *" $f "* ]] || return 1
+  done
+}
 
 # The cache folder of that OpenBLAS: named by the source version that `apt-get source` would
-# fetch and a digest of the settings and the cross compiler. Fails while Debian's source
-# entries are missing.
+# fetch and a digest of the settings, the patch and the cross compiler. Fails while Debian's
+# source entries are missing.
 solv_openblas_cache() {
   local version digest
   version=$(apt-get source --print-uris openblas 2>/dev/null |
@@ -155,6 +189,7 @@ solv_openblas_cache() {
   [[ -n $version ]] || return 1
   digest=$({
     printf '%s\n' "$version" "${SOLV_OPENBLAS_MAKE[@]}"
+    cat "$SOLV_OPENBLAS_PATCH"
     # `--version` says only "12-posix": the package versions tell a Debian update apart.
     dpkg-query -W -f='${Package} ${Version}\n' gcc-mingw-w64-i686-posix mingw-w64-i686-dev \
       binutils-mingw-w64-i686 2>/dev/null

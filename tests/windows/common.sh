@@ -1,5 +1,5 @@
 # shellcheck shell=bash
-# Shared by compare-outputs and cross-checks: sourced, not run.
+# Shared by compare-outputs, cross-checks and kernel-families: sourced, not run.
 
 # Masks the values that change from run to run (date, CPU time), never their layout: a filter,
 # with the rules of the end-to-end cases (tests/e2e/mask.cmake).
@@ -38,4 +38,13 @@ lf_problem() {
   elif [[ -s $f && $(tail -c 1 "$f" | od -An -tx1) != *0a* ]]; then
     echo "$(basename "$f") from Linux does not end with a line end"
   fi
+}
+
+# The largest of the given charges files (the most atom lines; the first of a tie).
+largest_example() {
+  local c
+  for c in "$@"; do
+    printf '%s %s\n' "$(awk '/Atomic coordinates/ { on = 1; next } on && !NF { exit } on { n++ }
+                            END { print n + 0 }' "$c")" "$c"
+  done | sort -s -k1,1nr | head -n 1 | cut -d ' ' -f 2-
 }
