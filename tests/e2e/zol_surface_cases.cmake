@@ -56,14 +56,20 @@ if(NOT CMAKE_CROSSCOMPILING)
 elseif(CMAKE_CROSSCOMPILING_EMULATOR)
   # A cross build under its emulator: the rename over previous files and links, the pairs and
   # the failed writes (the file-size limit is the host's, which the emulated program inherits).
-  # A wine server started under that limit fails: one is kept running from outside it.
-  foreach(mode failed replaced)
-    add_test(NAME e2e.zol.replace_${mode}
-      COMMAND sh -c [=[export WINEPREFIX=${SOLV_WINEPREFIX:-$2/wineprefix}
-        "$1" --init "$2" && wineserver -p30 >/dev/null 2>&1; shift 2; exec "$@"]=] sh
-              ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_BINARY_DIR}
-              ${S}/replace-runs ${mode} $<TARGET_FILE:zol> ${PROJECT_SOURCE_DIR}/examples
-              ${CMAKE_CURRENT_BINARY_DIR}/e2e/zol_replace_${mode} ${CMAKE_CROSSCOMPILING_EMULATOR})
-    set_tests_properties(e2e.zol.replace_${mode} PROPERTIES ENVIRONMENT "${TEST_ENV}" TIMEOUT 900)
-  endforeach()
+  # A wine server started under that limit crashes, and the shared prefix's server comes and
+  # goes with the other cases: the failed writes get a prefix of their own, whose server is
+  # started outside the limit, kept for the whole test and stopped at its end.
+  add_test(NAME e2e.zol.replace_failed
+    COMMAND sh -c [=[export SOLV_WINEPREFIX=$3 WINEPREFIX=$3
+      "$1" --init "$2" || exit 1
+      wineserver -p >/dev/null 2>&1
+      shift 3; "$@"; rc=$?; wineserver -k >/dev/null 2>&1; exit $rc]=] sh
+            ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/wineprefix-limits
+            ${S}/replace-runs failed $<TARGET_FILE:zol> ${PROJECT_SOURCE_DIR}/examples
+            ${CMAKE_CURRENT_BINARY_DIR}/e2e/zol_replace_failed ${CMAKE_CROSSCOMPILING_EMULATOR})
+  add_test(NAME e2e.zol.replace_replaced
+    COMMAND ${S}/replace-runs replaced $<TARGET_FILE:zol> ${PROJECT_SOURCE_DIR}/examples
+            ${CMAKE_CURRENT_BINARY_DIR}/e2e/zol_replace_replaced ${CMAKE_CROSSCOMPILING_EMULATOR})
+  set_tests_properties(e2e.zol.replace_failed e2e.zol.replace_replaced
+    PROPERTIES ENVIRONMENT "${TEST_ENV}" TIMEOUT 900)
 endif()
