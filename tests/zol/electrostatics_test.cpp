@@ -27,13 +27,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 class Electrostatics : public ::testing::Test {
  protected:
-  void SetUp() override {
-    zol::pun = surf::Pun<zol::Z>{};
-    zol::csfe = surf::Csfe<zol::Z>{};
-    zol::dens = zol::Dens{};
-    zol::keywrd.assign(800, ' ');
-    zol::solvent = zol::Solvent{};
-  }
+  void SetUp() override { zol::reset_globals(); }
 
   static void tessera(std::int32_t k, double x, double y, double z, double ap,
                       std::int32_t iso = 1) {
