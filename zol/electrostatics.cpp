@@ -80,6 +80,24 @@ bool have_blas_threads() {
 }
 #endif
 
+[[noreturn]] void no_memory(std::int32_t np) {
+  support::print("(/1x,a,i0,a)",
+                 {"Not enough memory for the surface matrix of ", np, " tesserae: STOP"});
+  throw support::Stop{};
+}
+
+// Squared distance in bohr from p to the point (x, y, z), plus the softening term: the solute
+// potential and the atom-tessera matrix share it, so that both see the same distances.
+inline double softened_square(double px, double py, double pz, double x, double y, double z,
+                              double poslv) {
+  const double dx = (px - x) / kBohr;
+  const double dy = (py - y) / kBohr;
+  const double dz = (pz - z) / kBohr;
+  return ((dx * dx + dy * dy) + dz * dz) + poslv;
+}
+
+}  // namespace
+
 // A small factorisation gains nothing from many threads, and when the machine is busy
 // OpenBLAS's threads wait for one another many times longer than the work takes (an order of
 // 400 took seconds on 15 threads of a loaded machine, milliseconds on one). So the library's
@@ -87,45 +105,30 @@ bool have_blas_threads() {
 // for it: one thread per 256 rows at most. Fewer still where their buffers would not fit beside
 // the matrix; when not even the caller's fits, no BLAS routine may run, for it would wait for
 // ever.
-class BlasThreadsFor {
- public:
-  explicit BlasThreadsFor(int n) {
+BlasThreadsFor::BlasThreadsFor(int n) {
 #ifdef SOLV_BLAS_THREADS
-    if (!have_blas_threads()) return;
-    const int current = openblas_get_num_threads();
-    const int wanted = std::clamp(n / 256, 1, std::max(blas_thread_cap(current), 1));
-    const int chosen = choose_blas_threads(wanted, current);
-    if (chosen == 0)
-      throw support::RunError("surface matrix of " + std::to_string(n) + " tesserae",
-                              "the inversion's work buffer (" +
-                                  std::to_string(blas_footprint().buffer) +
-                                  " bytes) does not fit in memory");
-    // A count raised stays: its threads are started and hold their buffers.
-    if (chosen < current) saved_ = current;
-    if (chosen != current) openblas_set_num_threads(chosen);
+  if (!have_blas_threads()) return;
+  const int current = openblas_get_num_threads();
+  const int wanted = std::clamp(n / 256, 1, std::max(blas_thread_cap(current), 1));
+  const int chosen = choose_blas_threads(wanted, current);
+  if (chosen == 0)
+    throw support::RunError("surface matrix of " + std::to_string(n) + " tesserae",
+                            "the inversion's work buffer (" +
+                                std::to_string(blas_footprint().buffer) +
+                                " bytes) does not fit in memory");
+  // A count raised stays: its threads are started and hold their buffers.
+  if (chosen < current) saved_ = current;
+  if (chosen != current) openblas_set_num_threads(chosen);
 #else
-    (void)n;
+  (void)n;
 #endif
-  }
-  ~BlasThreadsFor() {
-#ifdef SOLV_BLAS_THREADS
-    if (saved_ > 0) openblas_set_num_threads(saved_);
-#endif
-  }
-  BlasThreadsFor(const BlasThreadsFor&) = delete;
-  BlasThreadsFor& operator=(const BlasThreadsFor&) = delete;
-
- private:
-  [[maybe_unused]] int saved_ = 0;
-};
-
-[[noreturn]] void no_memory(std::int32_t np) {
-  support::print("(/1x,a,i0,a)",
-                 {"Not enough memory for the surface matrix of ", np, " tesserae: STOP"});
-  throw support::Stop{};
 }
 
-}  // namespace
+BlasThreadsFor::~BlasThreadsFor() {
+#ifdef SOLV_BLAS_THREADS
+  if (saved_ > 0) openblas_set_num_threads(saved_);
+#endif
+}
 
 void reserve_matrix(std::int32_t np) {
   const std::uint64_t n = np > 0 ? static_cast<std::uint64_t>(np) : 0;
@@ -203,13 +206,13 @@ void ainv(std::int32_t np) {
 double mepq(std::int32_t n, const double* c, const double* x, const double* y, const double* z,
             double px, double py, double pz, double poslv) {
   double v = 0;
-  for (std::int32_t i = 1; i <= n; ++i) {
-    const double dx = (px - x[i]) / kBohr;
-    const double dy = (py - y[i]) / kBohr;
-    const double dz = (pz - z[i]) / kBohr;
-    v = v + c[i] / std::sqrt(((dx * dx + dy * dy) + dz * dz) + poslv);
-  }
+  for (std::int32_t i = 1; i <= n; ++i)
+    v = v + c[i] / std::sqrt(softened_square(px, py, pz, x[i], y[i], z[i], poslv));
   return v;
+}
+
+double unit_potential(double px, double py, double pz, double x, double y, double z, double poslv) {
+  return 1.0 / std::sqrt(softened_square(px, py, pz, x, y, z, poslv));
 }
 
 double qsini(std::int32_t natom, const double* qatom, std::int32_t np, double* qs, double* pot,

@@ -9,9 +9,24 @@ namespace zol {
 // Makes tempx hold an np x np matrix and np pivots; a store that cannot be had ends the run.
 void reserve_matrix(std::int32_t np);
 
+// Sets OpenBLAS's thread count for BLAS work on a matrix of order n while it lives, and puts
+// back a count it lowered. Throws a RunError when not even the caller's work buffer fits.
+class BlasThreadsFor {
+ public:
+  explicit BlasThreadsFor(int n);
+  ~BlasThreadsFor();
+  BlasThreadsFor(const BlasThreadsFor&) = delete;
+  BlasThreadsFor& operator=(const BlasThreadsFor&) = delete;
+
+ private:
+  [[maybe_unused]] int saved_ = 0;
+};
+
 // Potential (atomic units) at (px, py, pz) of the n charges c at (x, y, z), in angstrom.
 double mepq(std::int32_t n, const double* c, const double* x, const double* y, const double* z,
             double px, double py, double pz, double poslv);
+// The same of one unit charge at (x, y, z).
+double unit_potential(double px, double py, double pz, double x, double y, double z, double poslv);
 
 // Fills pot and qs of tesserae 1..np from the atom charges and the inverse in tempx; returns the
 // polarisation energy in eV.

@@ -60,7 +60,7 @@ void read_keywords(const std::string& path) {
   // be read is never truncated.
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
-    throw support::RunError(path, std::string("cannot open file: ") + std::strerror(EISDIR));
+    throw support::RunError(path, support::with_reason("cannot open file", EISDIR));
   if (!std::filesystem::exists(path, ec)) {
     // Exclusive creation: a link in the name's place is never followed to create its target.
 #ifdef _WIN32
@@ -69,7 +69,7 @@ void read_keywords(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 #endif
     if (fd < 0 && errno != EEXIST)
-      throw support::RunError(path, std::string("cannot create file: ") + std::strerror(errno));
+      throw support::RunError(path, support::with_reason("cannot create file", errno));
 #ifdef _WIN32
     if (fd >= 0) ::_close(fd);
 #else

@@ -11,6 +11,7 @@
 #include "support/format.h"
 #include "support/text.h"
 #include "surface/cgepol.h"
+#include "zol/electrostatics.h"
 #include "zol/globals.h"
 #include "zol/interfaces.h"
 #include "zol/keywords.h"
@@ -22,8 +23,6 @@ namespace zol {
 namespace {
 
 using support::Item;
-
-constexpr double kBohr = 0.529177249;
 
 void xyz_line(support::TextOut& out, std::string_view format, std::string_view label,
               std::int32_t k) {
@@ -119,12 +118,9 @@ void dmat(std::int32_t natom, std::int32_t np, std::vector<double>& b, std::vect
   b.assign(p * n, 0.0);
   for (std::size_t i = 1; i <= n; ++i) {
     double* col = b.data() + (i - 1) * p;
-    for (std::size_t k = 1; k <= p; ++k) {
-      const double dx = (pun.xp[k] - csfe.xe[i]) / kBohr;
-      const double dy = (pun.yp[k] - csfe.ye[i]) / kBohr;
-      const double dz = (pun.zp[k] - csfe.ze[i]) / kBohr;
-      col[k - 1] = 1.0 / std::sqrt(((dx * dx + dy * dy) + dz * dz) + solvent.poslv);
-    }
+    for (std::size_t k = 1; k <= p; ++k)
+      col[k - 1] = unit_potential(pun.xp[k], pun.yp[k], pun.zp[k], csfe.xe[i], csfe.ye[i],
+                                  csfe.ze[i], solvent.poslv);
   }
 
   // C = Ainv * B, then D = B^T * C: two products instead of a natom^2 * np^2 double sum.
@@ -132,6 +128,7 @@ void dmat(std::int32_t natom, std::int32_t np, std::vector<double>& b, std::vect
   if (p > 0 && n > 0) {
     std::vector<double> c(p * n);
     const double one = 1.0, zero = 0.0;
+    BlasThreadsFor threads(np);
     dgemm_("N", "N", &np, &natom, &np, &one, tempx.a.data(), &np, b.data(), &np, &zero, c.data(),
            &np, 1, 1);
     dgemm_("T", "N", &natom, &natom, &np, &one, b.data(), &np, c.data(), &np, &zero, d.data(),
