@@ -31,12 +31,13 @@ constexpr double kEvKcal = 23.060542301389;
 constexpr double kEpsThreshold = 60.0;
 constexpr double kAprmDefault = 0.5;
 
-// Runs body(first, last) over 1..n split into contiguous blocks, one thread per block. Every
-// element is computed by one thread exactly as a sequential loop would compute it, so the
-// results do not depend on the split. A thread that cannot be started runs its block here.
+// Runs body(first, last) over 1..n split into contiguous blocks, one thread per block and at
+// most `threads` of them (0: one per CPU the process may use). Every element is computed by one
+// thread exactly as a sequential loop would compute it, so the results do not depend on the
+// split. A thread that cannot be started runs its block here.
 template <class Body>
-void parallel_blocks(std::int32_t n, std::int32_t min_block, const Body& body) {
-  const unsigned hw = support::cpu_count();
+void parallel_blocks(std::int32_t n, std::int32_t min_block, unsigned threads, const Body& body) {
+  const unsigned hw = threads > 0 ? threads : support::cpu_count();
   const std::int32_t blocks =
       static_cast<std::int32_t>(std::clamp<std::int64_t>(n / std::max(min_block, 1), 1, hw));
   if (blocks <= 1) {
@@ -143,13 +144,15 @@ void reserve_matrix(std::int32_t np) {
   }
 }
 
-void amatx(std::int32_t np) {
+void amatx(std::int32_t np) { amatx(np, 0); }
+
+void amatx(std::int32_t np, unsigned threads) {
   reserve_matrix(np);
   if (np <= 0) return;
   const auto& p = pun;
   double* a = tempx.a.data();
   const std::size_t ld = static_cast<std::size_t>(np);
-  parallel_blocks(np, 32, [&](std::int32_t j0, std::int32_t j1) {
+  parallel_blocks(np, 32, threads, [&](std::int32_t j0, std::int32_t j1) {
     for (std::int32_t j = j0; j <= j1; ++j) {
       double* col = a + static_cast<std::size_t>(j - 1) * ld;
       for (std::int32_t i = 1; i <= np; ++i) {
@@ -216,14 +219,14 @@ double unit_potential(double px, double py, double pz, double x, double y, doubl
 }
 
 double qsini(std::int32_t natom, const double* qatom, std::int32_t np, double* qs, double* pot,
-             double poslv, double f) {
+             double poslv, double f, unsigned threads) {
   if (np <= 0) return 0;
   if (tempx.a.size() < static_cast<std::size_t>(np) * static_cast<std::size_t>(np))
     throw support::RunError("screening charges",
                             "no inverse surface matrix for " + std::to_string(np) + " tesserae");
   const auto& p = pun;
   const auto& s = csfe;
-  parallel_blocks(np, 64, [&](std::int32_t k0, std::int32_t k1) {
+  parallel_blocks(np, 64, threads, [&](std::int32_t k0, std::int32_t k1) {
     for (std::int32_t k = k0; k <= k1; ++k) {
       pot[k] = mepq(natom, qatom, s.xe.data(), s.ye.data(), s.ze.data(), p.xp[k], p.yp[k], p.zp[k],
                     poslv);
@@ -234,7 +237,7 @@ double qsini(std::int32_t natom, const double* qatom, std::int32_t np, double* q
   const double* a = tempx.a.data();
   const std::size_t ld = static_cast<std::size_t>(np);
   std::vector<double> sum(ld + 1, 0.0);
-  parallel_blocks(np, 64, [&](std::int32_t k0, std::int32_t k1) {
+  parallel_blocks(np, 64, threads, [&](std::int32_t k0, std::int32_t k1) {
     double* s = sum.data() + k0;
     const std::size_t len = static_cast<std::size_t>(k1 - k0 + 1);
     for (std::int32_t j = 1; j <= np; ++j) {
