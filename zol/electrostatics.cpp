@@ -255,7 +255,7 @@ double qsini(std::int32_t natom, const double* qatom, std::int32_t np, double* q
 
 double dielectric_factor(double eps) {
   double x = 0;
-  if (!findr("APRM", x)) x = eps > kEpsThreshold ? 0.0 : kAprmDefault;
+  if (!findr(key("APRM"), x)) x = eps > kEpsThreshold ? 0.0 : kAprmDefault;
   return (eps - 1.0) / (eps + x);
 }
 

@@ -25,6 +25,14 @@ namespace zol {
 
 namespace {
 
+constexpr bool listed_once() {
+  for (std::size_t i = 0; i < std::size(kKeywords); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (kKeywords[i].name == kKeywords[j].name) return false;
+  return true;
+}
+static_assert(listed_once(), "a keyword listed twice: a lookup would not know its meaning");
+
 constexpr std::size_t kLength = 800;  // the keyword string
 constexpr std::size_t kLine = 100;    // one keyword line
 constexpr std::size_t kLimit = 1000;  // trimmed lines up to this stop the run
