@@ -55,6 +55,10 @@ extern Parametry parametry;
 extern Chargegeoms chargegeoms;
 extern Gepol gepol;
 
+// Every data group above, the arguments and the generator's tables as a fresh process starts
+// them, for runs one after another in one process.
+void reset_globals();
+
 // Fills the element table of lxlylz (done once at start-up, and by tests).
 void init_elements();
 

@@ -10,6 +10,8 @@
 #include "support/format.h"
 #include "support/reader.h"
 #include "support/text.h"
+#include "surface/config.h"
+#include "surface/tables.h"
 
 namespace orvu {
 
@@ -18,6 +20,20 @@ Parametry parametry;
 Chargegeoms chargegeoms;
 Gepol gepol;
 std::vector<std::string> arguments;
+
+void reset_globals() {
+  clean_memory();
+  lxlylz = Lxlylz{};
+  parametry = Parametry{};
+  chargegeoms = Chargegeoms{};
+  gepol = Gepol{};
+  arguments.clear();
+  surf::csfe<surf::OrvuConfig> = {};
+  surf::pun<surf::OrvuConfig> = {};
+  surf::poli<surf::OrvuConfig> = {};
+  surf::penta<surf::OrvuConfig> = {};
+  alloc_fail_countdown = 0;
+}
 
 namespace {
 

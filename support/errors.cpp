@@ -36,10 +36,13 @@ void check_output() {
     throw RunError("standard output", "write failed");
 }
 
+std::string with_reason(const char* what, int e) {
+  return e ? std::string(what) + ": " + std::strerror(e) : std::string(what);
+}
+
 void refuse_directory(const std::string& path, const char* what) {
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    throw RunError(path, std::string(what) + ": " + std::strerror(EISDIR));
+  if (std::filesystem::is_directory(path, ec)) throw RunError(path, with_reason(what, EISDIR));
 }
 
 int run_main(const char* program, const std::function<void()>& body) {

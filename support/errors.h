@@ -35,6 +35,10 @@ class RunError : public std::runtime_error {
   std::string what_;
 };
 
+// "<what>: <the system's text for error e>", or what alone for e = 0 (no reason known): the
+// problem of every RunError of a file that could not be opened, created, read or written.
+std::string with_reason(const char* what, int e);
+
 // Throws the RunError "<path>: <what>: Is a directory" when path names a directory. Called
 // before a file is opened, so that every build gives this reason (some C run-times report a
 // directory as "Permission denied", or open it and fail only on the first read).

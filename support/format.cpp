@@ -500,8 +500,7 @@ std::string& scratch() {
 
 [[noreturn]] void write_failed(const std::string& name) {
   int e = errno;
-  throw RunError(name,
-                 std::string("write failed") + (e ? std::string(": ") + std::strerror(e) : ""));
+  throw RunError(name, with_reason("write failed", e));
 }
 
 // Free-form layout of one real with sig significant digits: fixed-point in fixed_w positions

@@ -19,7 +19,7 @@ TextIn::TextIn(const std::string& path) : name_(path) {
   f_ = std::fopen(path.c_str(), "rb");
   if (!f_) {
     int e = errno;
-    throw RunError(path, std::string("cannot open file: ") + std::strerror(e));
+    throw RunError(path, with_reason("cannot open file", e));
   }
 }
 
@@ -28,8 +28,7 @@ TextIn::~TextIn() {
 }
 
 void TextIn::read_error(int e) const {
-  throw RunError(name_ + ", line " + std::to_string(line_ + 1),
-                 e ? std::string("read error: ") + std::strerror(e) : std::string("read error"));
+  throw RunError(name_ + ", line " + std::to_string(line_ + 1), with_reason("read error", e));
 }
 
 bool TextIn::next_line(std::string& line, std::size_t keep) {

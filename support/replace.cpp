@@ -106,10 +106,6 @@ class HoldSignals {
   }
 };
 
-std::string with_reason(const char* what, int e) {
-  return e ? std::string(what) + ": " + std::strerror(e) : std::string(what);
-}
-
 std::uint64_t mixed(std::uint64_t x) {
   x += 0x9E3779B97F4A7C15ull;
   x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;

@@ -20,7 +20,7 @@ namespace {
 using Z = ZolConfig;
 
 // Absent keys keep their defaults; a present key takes its value, 0 included.
-void real_option(const char* key, double& value) {
+void real_option(std::string_view key, double& value) {
   double v = 0;
   if (zol::findr(key, v)) value = v;
 }
@@ -28,38 +28,38 @@ void real_option(const char* key, double& value) {
 }  // namespace
 
 void gset(Settings& set) {
-  if (zol::findk("SES")) {
+  if (zol::findk(zol::key("SES"))) {
     set.kind = "ESURF";
-  } else if (zol::findk("SAS")) {
+  } else if (zol::findk(zol::key("SAS"))) {
     set.kind = "ASURF";
-  } else if (zol::findk("VDW")) {
+  } else if (zol::findk(zol::key("VDW"))) {
     set.kind = "WSURF";
   } else {
     set.kind = "ESURF";
   }
-  set.reduce = zol::findk("REDUCE");
-  set.prt = zol::findk("PRT_GEPOL");
+  set.reduce = zol::findk(zol::key("REDUCE"));
+  set.prt = zol::findk(zol::key("PRT_GEPOL"));
   // ASSIGN and PDIS are looked up and change nothing: tesserae are always assigned in a
   // solvent-excluding build.
-  (void)zol::findk("ASSIGN");
-  set.pvec = zol::findk("PVEC");
-  set.psph = zol::findk("PSPH");
-  (void)zol::findk("PDIS");
+  (void)zol::findk(zol::key("ASSIGN"));
+  set.pvec = zol::findk(zol::key("PVEC"));
+  set.psph = zol::findk(zol::key("PSPH"));
+  (void)zol::findk(zol::key("PDIS"));
   set.sphfile = support::pad("gepol.sph", 80);
   // Only printed in the PVEC header: no vectors file is written.
   set.vecfile = support::pad("gepol.bin", 80);
 
   set.ndiv = 3;
   std::int32_t n = 0;
-  if (zol::findi("NDIV", n)) set.ndiv = n;
+  if (zol::findi(zol::key("NDIV"), n)) set.ndiv = n;
   set.rslv = 1.4;
   set.rmin = 0.5;
   set.ofac = 0.8;
   set.dvec = 1.0;
-  real_option("RSLV", set.rslv);
-  real_option("RMIN", set.rmin);
-  real_option("OFAC", set.ofac);
-  real_option("DVEC", set.dvec);
+  real_option(zol::key("RSLV"), set.rslv);
+  real_option(zol::key("RMIN"), set.rmin);
+  real_option(zol::key("OFAC"), set.ofac);
+  real_option(zol::key("DVEC"), set.dvec);
 
   if (set.ndiv > max_ndiv) {
     support::print("(A,I0,A,I0,A)",

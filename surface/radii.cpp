@@ -86,7 +86,7 @@ void xatomrd() {
   for (int z = 1; z <= 86; ++z) radii[z] = static_cast<double>(kVdw1[z]);
 
   std::string set(10, ' ');
-  if (!zol::findc("RADII", set)) set = support::pad("BONDI", 10);
+  if (!zol::findc(zol::key("RADII"), set)) set = support::pad("BONDI", 10);
   if (set == support::pad("BONDI", 10)) {
     install(kBondi);
   } else if (set == support::pad("RS", 10)) {
@@ -99,15 +99,15 @@ void xatomrd() {
 
   double scale = 1;
   double v = 0;
-  if (zol::findr("VDW_SCALE", v)) {
+  if (zol::findr(zol::key("VDW_SCALE"), v)) {
     support::print("(1x,'The radii scaled by ',F5.3)", {v});
     scale = v;
   }
   for (std::int32_t z = 1; z <= 86; ++z) {
     radii[z] = radii[z] * scale;
-    std::string key = std::to_string(z);
-    key.insert(key.begin(), 'R');
-    if (zol::findr(key, v)) {
+    std::string name(zol::key("R"));
+    name.append(std::to_string(z));
+    if (zol::findr(name, v)) {
       radii[z] = v;
       support::print("(1x,'R of ',i0,' is replaced by ',F5.3)", {z, v});
     }

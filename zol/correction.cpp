@@ -28,12 +28,12 @@ double coef(const std::array<double, 87>& table, std::int32_t z) {
 
 void zolcor(std::int32_t natom, std::int32_t np, const double* qs, double e,
             const std::string& qtype, double& dg, double& e_scaled) {
-  if (!findr("P_SCALE", spgf.p_scale)) spgf.p_scale = 1.0;
+  if (!findr(key("P_SCALE"), spgf.p_scale)) spgf.p_scale = 1.0;
   zolprm();
 
   const std::size_t na = natom > 0 ? static_cast<std::size_t>(natom) : 0;
   std::vector<double> q(na + 1, 0.0), s(na + 1, 0.0);
-  const bool list = findk("QS_PRINT");
+  const bool list = findk(key("QS_PRINT"));
   const auto& p = pun;
   for (std::int32_t k = 1; k <= np; ++k) {
     if (list) {
@@ -49,8 +49,8 @@ void zolcor(std::int32_t natom, std::int32_t np, const double* qs, double e,
 
   double smin = 0;
   double qmin = 0;
-  findr("SMIN", smin);
-  findr("QMIN", qmin);
+  findr(key("SMIN"), smin);
+  findr(key("QMIN"), qmin);
 
   const bool xcm5 = support::pad(qtype, 20) == support::pad("XCM5", 20);
   double e_area = 0;

@@ -30,12 +30,13 @@ constexpr double kEvKcal = 23.060542301389;
 constexpr double kEpsThreshold = 60.0;
 constexpr double kAprmDefault = 0.5;
 
-// Runs body(first, last) over 1..n split into contiguous blocks, one thread per block. Every
-// element is computed by one thread exactly as a sequential loop would compute it, so the
-// results do not depend on the split. A thread that cannot be started runs its block here.
+// Runs body(first, last) over 1..n split into contiguous blocks, one thread per block and at
+// most `threads` of them (0: one per CPU the process may use). Every element is computed by one
+// thread exactly as a sequential loop would compute it, so the results do not depend on the
+// split. A thread that cannot be started runs its block here.
 template <class Body>
-void parallel_blocks(std::int32_t n, std::int32_t min_block, const Body& body) {
-  const unsigned hw = support::cpu_count();
+void parallel_blocks(std::int32_t n, std::int32_t min_block, unsigned threads, const Body& body) {
+  const unsigned hw = threads > 0 ? threads : support::cpu_count();
   const std::int32_t blocks =
       static_cast<std::int32_t>(std::clamp<std::int64_t>(n / std::max(min_block, 1), 1, hw));
   if (blocks <= 1) {
@@ -79,45 +80,6 @@ bool have_blas_threads() {
 }
 #endif
 
-// A small factorisation gains nothing from many threads, and when the machine is busy
-// OpenBLAS's threads wait for one another many times longer than the work takes (an order of
-// 400 took seconds on 15 threads of a loaded machine, milliseconds on one). So the library's
-// own count (or the user's OPENBLAS_NUM_THREADS) is used only from orders where the work pays
-// for it: one thread per 256 rows at most. Fewer still where their buffers would not fit beside
-// the matrix; when not even the caller's fits, no BLAS routine may run, for it would wait for
-// ever.
-class BlasThreadsFor {
- public:
-  explicit BlasThreadsFor(int n) {
-#ifdef SOLV_BLAS_THREADS
-    if (!have_blas_threads()) return;
-    const int current = openblas_get_num_threads();
-    const int wanted = std::clamp(n / 256, 1, std::max(blas_thread_cap(current), 1));
-    const int chosen = choose_blas_threads(wanted, current);
-    if (chosen == 0)
-      throw support::RunError("surface matrix of " + std::to_string(n) + " tesserae",
-                              "the inversion's work buffer (" +
-                                  std::to_string(blas_footprint().buffer) +
-                                  " bytes) does not fit in memory");
-    // A count raised stays: its threads are started and hold their buffers.
-    if (chosen < current) saved_ = current;
-    if (chosen != current) openblas_set_num_threads(chosen);
-#else
-    (void)n;
-#endif
-  }
-  ~BlasThreadsFor() {
-#ifdef SOLV_BLAS_THREADS
-    if (saved_ > 0) openblas_set_num_threads(saved_);
-#endif
-  }
-  BlasThreadsFor(const BlasThreadsFor&) = delete;
-  BlasThreadsFor& operator=(const BlasThreadsFor&) = delete;
-
- private:
-  [[maybe_unused]] int saved_ = 0;
-};
-
 [[noreturn]] void no_memory(std::int32_t np) {
   support::print("(/1x,a,i0,a)",
                  {"Not enough memory for the surface matrix of ", np, " tesserae: STOP"});
@@ -125,6 +87,38 @@ class BlasThreadsFor {
 }
 
 }  // namespace
+
+// A small factorisation gains nothing from many threads, and when the machine is busy
+// OpenBLAS's threads wait for one another many times longer than the work takes (an order of
+// 400 took seconds on 15 threads of a loaded machine, milliseconds on one). So the library's
+// own count (or the user's OPENBLAS_NUM_THREADS) is used only from orders where the work pays
+// for it: one thread per 256 rows at most. Fewer still where their buffers would not fit beside
+// the matrix; when not even the caller's fits, no BLAS routine may run, for it would wait for
+// ever.
+BlasThreadsFor::BlasThreadsFor(int n) {
+#ifdef SOLV_BLAS_THREADS
+  if (!have_blas_threads()) return;
+  const int current = openblas_get_num_threads();
+  const int wanted = std::clamp(n / 256, 1, std::max(blas_thread_cap(current), 1));
+  const int chosen = choose_blas_threads(wanted, current);
+  if (chosen == 0)
+    throw support::RunError("surface matrix of " + std::to_string(n) + " tesserae",
+                            "the inversion's work buffer (" +
+                                std::to_string(blas_footprint().buffer) +
+                                " bytes) does not fit in memory");
+  // A count raised stays: its threads are started and hold their buffers.
+  if (chosen < current) saved_ = current;
+  if (chosen != current) openblas_set_num_threads(chosen);
+#else
+  (void)n;
+#endif
+}
+
+BlasThreadsFor::~BlasThreadsFor() {
+#ifdef SOLV_BLAS_THREADS
+  if (saved_ > 0) openblas_set_num_threads(saved_);
+#endif
+}
 
 void reserve_matrix(std::int32_t np) {
   const std::uint64_t n = np > 0 ? static_cast<std::uint64_t>(np) : 0;
@@ -139,13 +133,15 @@ void reserve_matrix(std::int32_t np) {
   }
 }
 
-void amatx(std::int32_t np) {
+void amatx(std::int32_t np) { amatx(np, 0); }
+
+void amatx(std::int32_t np, unsigned threads) {
   reserve_matrix(np);
   if (np <= 0) return;
   const auto& p = pun;
   double* a = tempx.a.data();
   const std::size_t ld = static_cast<std::size_t>(np);
-  parallel_blocks(np, 32, [&](std::int32_t j0, std::int32_t j1) {
+  parallel_blocks(np, 32, threads, [&](std::int32_t j0, std::int32_t j1) {
     for (std::int32_t j = j0; j <= j1; ++j) {
       double* col = a + static_cast<std::size_t>(j - 1) * ld;
       for (std::int32_t i = 1; i <= np; ++i) {
@@ -208,14 +204,14 @@ double mepq(std::int32_t n, const double* c, const double* x, const double* y, c
 }
 
 double qsini(std::int32_t natom, const double* qatom, std::int32_t np, double* qs, double* pot,
-             double poslv, double f) {
+             double poslv, double f, unsigned threads) {
   if (np <= 0) return 0;
   if (tempx.a.size() < static_cast<std::size_t>(np) * static_cast<std::size_t>(np))
     throw support::RunError("screening charges",
                             "no inverse surface matrix for " + std::to_string(np) + " tesserae");
   const auto& p = pun;
   const auto& s = csfe;
-  parallel_blocks(np, 64, [&](std::int32_t k0, std::int32_t k1) {
+  parallel_blocks(np, 64, threads, [&](std::int32_t k0, std::int32_t k1) {
     for (std::int32_t k = k0; k <= k1; ++k) {
       pot[k] = mepq(natom, qatom, s.xe.data(), s.ye.data(), s.ze.data(), p.xp[k], p.yp[k], p.zp[k],
                     poslv);
@@ -226,7 +222,7 @@ double qsini(std::int32_t natom, const double* qatom, std::int32_t np, double* q
   const double* a = tempx.a.data();
   const std::size_t ld = static_cast<std::size_t>(np);
   std::vector<double> sum(ld + 1, 0.0);
-  parallel_blocks(np, 64, [&](std::int32_t k0, std::int32_t k1) {
+  parallel_blocks(np, 64, threads, [&](std::int32_t k0, std::int32_t k1) {
     double* s = sum.data() + k0;
     const std::size_t len = static_cast<std::size_t>(k1 - k0 + 1);
     for (std::int32_t j = 1; j <= np; ++j) {
@@ -244,7 +240,7 @@ double qsini(std::int32_t natom, const double* qatom, std::int32_t np, double* q
 
 double dielectric_factor(double eps) {
   double x = 0;
-  if (!findr("APRM", x)) x = eps > kEpsThreshold ? 0.0 : kAprmDefault;
+  if (!findr(key("APRM"), x)) x = eps > kEpsThreshold ? 0.0 : kAprmDefault;
   return (eps - 1.0) / (eps + x);
 }
 

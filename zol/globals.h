@@ -88,4 +88,18 @@ inline auto& csfe = surf::csfe<Z>;
 inline auto& pun = surf::pun<Z>;
 inline auto& radii = surf::radii;
 
+// Every block above as a fresh process starts it, for runs one after another in one process.
+inline void reset_globals() {
+  keywrd.assign(800, ' ');
+  solvent = Solvent{};
+  dens = Dens{};
+  tempx = Tempx{};
+  spgf = Spgf{};
+  csfe = {};
+  pun = {};
+  surf::poli<Z> = {};
+  surf::penta<Z> = {};
+  radii = {};
+}
+
 }  // namespace zol

@@ -25,6 +25,14 @@ namespace zol {
 
 namespace {
 
+constexpr bool listed_once() {
+  for (std::size_t i = 0; i < std::size(kKeywords); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (kKeywords[i].name == kKeywords[j].name) return false;
+  return true;
+}
+static_assert(listed_once(), "a keyword listed twice: a lookup would not know its meaning");
+
 constexpr std::size_t kLength = 800;  // the keyword string
 constexpr std::size_t kLine = 100;    // one keyword line
 constexpr std::size_t kLimit = 1000;  // trimmed lines up to this stop the run
@@ -60,7 +68,7 @@ void read_keywords(const std::string& path) {
   // be read is never truncated.
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec))
-    throw support::RunError(path, std::string("cannot open file: ") + std::strerror(EISDIR));
+    throw support::RunError(path, support::with_reason("cannot open file", EISDIR));
   if (!std::filesystem::exists(path, ec)) {
     // Exclusive creation: a link in the name's place is never followed to create its target.
 #ifdef _WIN32
@@ -69,7 +77,7 @@ void read_keywords(const std::string& path) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
 #endif
     if (fd < 0 && errno != EEXIST)
-      throw support::RunError(path, std::string("cannot create file: ") + std::strerror(errno));
+      throw support::RunError(path, support::with_reason("cannot create file", errno));
 #ifdef _WIN32
     if (fd >= 0) ::_close(fd);
 #else

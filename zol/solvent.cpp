@@ -51,8 +51,8 @@ std::vector<std::string_view> solvent_keys() {
 }
 
 void slvprm(std::string& name) {
-  const bool user = findr("EPS", solvent.eps) && findr("N", solvent.n);
-  findr("POSLV", solvent.poslv);
+  const bool user = findr(key("EPS"), solvent.eps) && findr(key("N"), solvent.n);
+  findr(key("POSLV"), solvent.poslv);
   if (user) return;
 
   if (support::blank(name)) {

@@ -63,10 +63,6 @@ double get_f64(const unsigned char* p) {
   }
 }
 
-std::string sys_error(const char* what, int e) {
-  return e ? std::string(what) + ": " + std::strerror(e) : std::string(what);
-}
-
 // The file replaces its name only once it is whole: a failed write leaves the previous one.
 class Writer {
  public:
@@ -78,7 +74,7 @@ class Writer {
   void bytes(const void* p, std::size_t n) {
     errno = 0;
     if (n && std::fwrite(p, 1, n, f_) != n)
-      throw support::RunError(path_, sys_error("write failed", errno));
+      throw support::RunError(path_, support::with_reason("write failed", errno));
   }
   // A record's length field has 4 bytes; the largest record, the matrix, fits.
   void length(std::int64_t n) {
@@ -107,7 +103,7 @@ class Reader {
   explicit Reader(const std::string& path) : path_(path) {
     support::refuse_directory(path, "cannot open file");
     f_ = std::fopen(path.c_str(), "rb");
-    if (!f_) throw support::RunError(path_, sys_error("cannot open file", errno));
+    if (!f_) throw support::RunError(path_, support::with_reason("cannot open file", errno));
   }
   ~Reader() { std::fclose(f_); }
   Reader(const Reader&) = delete;
@@ -119,7 +115,7 @@ class Reader {
   void bytes(int rec, void* p, std::size_t n) {
     errno = 0;
     if (n && std::fread(p, 1, n, f_) != n) {
-      if (std::ferror(f_)) fail(rec, sys_error("read error", errno));
+      if (std::ferror(f_)) fail(rec, support::with_reason("read error", errno));
       fail(rec, "end of file");
     }
   }
@@ -150,7 +146,7 @@ class Reader {
     long here = std::ftell(f_);
     if (here < 0 || std::fseek(f_, 0, SEEK_END) != 0) return -1;
     long end = std::ftell(f_);
-    if (std::fseek(f_, here, SEEK_SET) != 0) fail(8, sys_error("seek failed", errno));
+    if (std::fseek(f_, here, SEEK_SET) != 0) fail(8, support::with_reason("seek failed", errno));
     return end < here ? -1 : std::int64_t{end} - here;
   }
   // n values of a record into a, from the current position; leaves the stream after them.
@@ -194,10 +190,10 @@ class Reader {
       }
       work();
       for (auto& t : pool) t.join();
-      if (error > 0) fail(rec, sys_error("read error", error));
+      if (error > 0) fail(rec, support::with_reason("read error", error));
       if (error < 0) fail(rec, "end of file");
       if (fseeko(f_, base + static_cast<off_t>(8 * n), SEEK_SET) != 0)
-        fail(rec, sys_error("seek failed", errno));
+        fail(rec, support::with_reason("seek failed", errno));
       return;
     }
 #endif

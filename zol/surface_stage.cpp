@@ -48,17 +48,17 @@ void write_xyz(std::int32_t natom, std::int32_t np) {
 
 void build(std::int32_t natom, std::int32_t& np, double& area, double& volume) {
   double v = 0;
-  radii[87] = findr("RD", v) ? v : 3.0;
-  radii[88] = findr("RA", v) ? v : 3.0;
+  radii[87] = findr(key("RD"), v) ? v : 3.0;
+  radii[88] = findr(key("RA"), v) ? v : 3.0;
   std::int32_t ns = 0;
   surf::cgepol(np, area, volume, natom, ns);
 
   std::array<double, 4> c1{};
   std::int32_t count = 0;
-  if (findmr("C1", count, c1) && count == 4) c1rem(np, c1[0], c1[1], c1[2], c1[3]);
+  if (findmr(key("C1"), count, c1) && count == 4) c1rem(np, c1[0], c1[1], c1[2], c1[3]);
 
   ainv(np);
-  if (findk("DMAT")) {
+  if (findk(key("DMAT"))) {
     std::vector<double> b, d;
     dmat(natom, np, b, d);
   }
@@ -128,6 +128,7 @@ void dmat(std::int32_t natom, std::int32_t np, std::vector<double>& b, std::vect
   if (p > 0 && n > 0) {
     std::vector<double> c(p * n);
     const double one = 1.0, zero = 0.0;
+    BlasThreadsFor threads(np);
     dgemm_("N", "N", &np, &natom, &np, &one, tempx.a.data(), &np, b.data(), &np, &zero, c.data(),
            &np, 1, 1);
     dgemm_("T", "N", &natom, &natom, &np, &one, b.data(), &np, c.data(), &np, &zero, d.data(),
@@ -152,14 +153,14 @@ void dmat(std::int32_t natom, std::int32_t np, std::vector<double>& b, std::vect
 void surface_stage(std::int32_t& natom, std::int32_t& np) {
   double area = 0, volume = 0;
   std::string name;
-  const bool named = find_text("SURFACE", name) && !support::blank(name);
-  if (findk("NEW_SURF") || !named)
+  const bool named = find_text(key("SURFACE"), name) && !support::blank(name);
+  if (findk(key("NEW_SURF")) || !named)
     build(natom, np, area, volume);
   else
     restore(name, natom, np, area, volume);
 
-  if (findk("W_SURF")) write_surface("SURFACE", natom, np, area, volume);
-  if (findk("QS_XYZ")) write_xyz(natom, np);
+  if (findk(key("W_SURF"))) write_surface("SURFACE", natom, np, area, volume);
+  if (findk(key("QS_XYZ"))) write_xyz(natom, np);
 }
 
 }  // namespace zol

@@ -7,27 +7,6 @@
 #include "orvu/data.h"
 #include "orvu/orvu.h"
 #include "support/errors.h"
-#include "surface/config.h"
-#include "surface/tables.h"
-
-namespace {
-
-using Cfg = surf::OrvuConfig;
-
-// A fresh process: every data group and table as the program starts it.
-void reset() {
-  orvu::clean_memory();
-  orvu::lxlylz = orvu::Lxlylz{};
-  orvu::parametry = orvu::Parametry{};
-  orvu::chargegeoms = orvu::Chargegeoms{};
-  orvu::gepol = orvu::Gepol{};
-  surf::csfe<Cfg> = {};
-  surf::pun<Cfg> = {};
-  surf::poli<Cfg> = {};
-  surf::penta<Cfg> = {};
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -35,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& path = fuzz::scratch_path("orvu-run");
   fuzz::write_file(path, data + 1, size - 1);
 
-  reset();
+  orvu::reset_globals();
   std::string a0 = "orvu", a1 = path, a2 = "-SOLVENT", a3 = kSolvents[data[0] % 4];
   std::string a4 = data[0] & 4 ? "atomic_units" : "-EPS", a5 = "36.6";
   char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data()};

@@ -14,12 +14,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   constexpr std::string_view kModels[] = {"XCM5", "CM5", "ICM5", "ESP"};
+  zol::reset_globals();
   zol::solvent.qtype = support::pad(kModels[data[0] % 4], 20);
   const std::string& path = fuzz::scratch_path("charges");
   fuzz::write_file(path, data + 1, size - 1);
 
-  zol::csfe = {};
-  zol::dens = {};
   std::int32_t natom = -1;
   try {
     zol::read_charges(path, natom);

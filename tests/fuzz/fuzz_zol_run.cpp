@@ -5,29 +5,8 @@
 
 #include "fuzz_support.h"
 #include "support/errors.h"
-#include "surface/config.h"
-#include "surface/tables.h"
 #include "zol/globals.h"
 #include "zol/interfaces.h"
-
-namespace {
-
-using Cfg = surf::ZolConfig;
-
-// A fresh process: every data block as the program starts it.
-void reset() {
-  zol::keywrd.assign(800, ' ');
-  zol::solvent = zol::Solvent{};
-  zol::dens = zol::Dens{};
-  zol::spgf = zol::Spgf{};
-  surf::csfe<Cfg> = {};
-  surf::pun<Cfg> = {};
-  surf::poli<Cfg> = {};
-  surf::penta<Cfg> = {};
-  surf::radii = {};
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -40,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string keys = kKeywords[data[0] % 4];
   fuzz::write_file(kw, reinterpret_cast<const std::uint8_t*>(keys.data()), keys.size());
 
-  reset();
+  zol::reset_globals();
   std::string a0 = "zol", a1 = "-m", a2 = path, a3 = "-q", a4 = kModels[data[0] / 4 % 4], a5 = "-i",
               a6 = kw;
   char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), a4.data(), a5.data(), a6.data()};

@@ -24,13 +24,8 @@ class OrvuState : public ::testing::Test {
     orvu::clean_memory();
   }
   static void reset() {
-    orvu::clean_memory();
-    orvu::lxlylz = orvu::Lxlylz{};
-    orvu::parametry = orvu::Parametry{};
-    orvu::chargegeoms = orvu::Chargegeoms{};
-    orvu::gepol = orvu::Gepol{};
+    orvu::reset_globals();
     orvu::init_elements();
-    orvu::alloc_fail_countdown = 0;
   }
   // Command line: the program name and args.
   static void command_line(std::vector<std::string> args) {

@@ -24,13 +24,7 @@ struct Atom {
 
 class Correction : public ::testing::Test {
  protected:
-  void SetUp() override {
-    zol::pun = surf::Pun<zol::Z>{};
-    zol::csfe = surf::Csfe<zol::Z>{};
-    zol::dens = zol::Dens{};
-    zol::keywrd.assign(800, ' ');
-    zol::spgf = zol::Spgf{};
-  }
+  void SetUp() override { zol::reset_globals(); }
 
   void tessera(int k, int iso, double ap, double qs, int ito = 0) {
     zol::pun.iso[k] = iso;

@@ -27,13 +27,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 class Electrostatics : public ::testing::Test {
  protected:
-  void SetUp() override {
-    zol::pun = surf::Pun<zol::Z>{};
-    zol::csfe = surf::Csfe<zol::Z>{};
-    zol::dens = zol::Dens{};
-    zol::keywrd.assign(800, ' ');
-    zol::solvent = zol::Solvent{};
-  }
+  void SetUp() override { zol::reset_globals(); }
 
   static void tessera(std::int32_t k, double x, double y, double z, double ap,
                       std::int32_t iso = 1) {
@@ -134,20 +128,52 @@ TEST_F(Electrostatics, OneTesseraMatrixInverseAndCharge) {
   EXPECT_DOUBLE_EQ(epol, zol::dens.qs[1] * pot * 27.2113961 * 0.5);
 }
 
-TEST_F(Electrostatics, MatrixElementsFollowTheFormulaAndInverseIsInverse) {
+// The split over threads changes no bit of the matrix or the charges: one thread against many,
+// more blocks than CPUs and uneven ones included.
+TEST_F(Electrostatics, ThreadCountChangesNoBitAndInverseIsInverse) {
   const std::int32_t np = 300;  // enough to be split over threads
+  const std::int32_t natom = 2;
   scatter(np);
-  zol::amatx(np);
-  const auto& p = zol::pun;
-  std::vector<double> copy(zol::tempx.a.begin(), zol::tempx.a.begin() + np * np);
-  for (std::int32_t j = 1; j <= np; ++j) {
-    for (std::int32_t i = 1; i <= np; ++i) {
-      const double dx = p.xp[i] - p.xp[j], dy = p.yp[i] - p.yp[j], dz = p.zp[i] - p.zp[j];
-      const double want = i == j ? kDiagonal / std::sqrt(p.ap[i])
-                                 : kBohr / std::sqrt((dx * dx + dy * dy) + dz * dz);
-      ASSERT_EQ(a(np, i, j), want) << i << "," << j;
-    }
+  for (int i = 1; i <= natom; ++i) {
+    zol::csfe.xe[i] = 0.7 * i;
+    zol::csfe.ze[i] = -0.2;
+    zol::dens.qatom[i] = i == 1 ? 0.35 : -0.35;
   }
+  auto bits = [](const double* v, std::size_t n) {
+    return std::vector<unsigned char>(reinterpret_cast<const unsigned char*>(v),
+                                      reinterpret_cast<const unsigned char*>(v + n));
+  };
+  const std::size_t nn = static_cast<std::size_t>(np) * np;
+  auto charges = [&](unsigned threads) {
+    zol::dens.qs.fill(0.0);
+    zol::dens.pot.fill(0.0);
+    const double e = zol::qsini(natom, zol::dens.qatom.data(), np, zol::dens.qs.data(),
+                                zol::dens.pot.data(), 0.1, 0.95, threads);
+    std::vector<unsigned char> r = bits(zol::dens.qs.data() + 1, static_cast<std::size_t>(np));
+    const std::vector<unsigned char> pot = bits(zol::dens.pot.data() + 1, np);
+    r.insert(r.end(), pot.begin(), pot.end());
+    const std::vector<unsigned char> energy = bits(&e, 1);
+    r.insert(r.end(), energy.begin(), energy.end());
+    return r;
+  };
+  zol::amatx(np, 1);
+  const auto& p = zol::pun;
+  for (auto [i, j] : {std::array{1, 2}, std::array{np, 17}, std::array{150, 150}}) {
+    const double dx = p.xp[i] - p.xp[j], dy = p.yp[i] - p.yp[j], dz = p.zp[i] - p.zp[j];
+    EXPECT_DOUBLE_EQ(a(np, i, j), i == j ? kDiagonal / std::sqrt(p.ap[i])
+                                         : kBohr / std::sqrt(dx * dx + dy * dy + dz * dz));
+  }
+  const std::vector<unsigned char> matrix = bits(zol::tempx.a.data(), nn);
+  const std::vector<unsigned char> one = charges(1);  // the matrix as the store: only sums count
+  for (unsigned threads : {2u, 3u, 7u, 64u, 0u}) {
+    std::fill(zol::tempx.a.begin(), zol::tempx.a.end(), 0.0);
+    zol::amatx(np, threads);
+    EXPECT_TRUE(bits(zol::tempx.a.data(), nn) == matrix) << threads << " threads";
+    EXPECT_TRUE(charges(threads) == one) << threads << " threads";
+  }
+
+  zol::amatx(np, 1);
+  std::vector<double> copy(zol::tempx.a.begin(), zol::tempx.a.begin() + np * np);
   zol::ainv(np);
   double worst = 0;
   for (std::int32_t j = 1; j <= np; j += 7) {

@@ -47,10 +47,7 @@ class Inputs : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    zol::keywrd.assign(800, ' ');
-    zol::solvent = zol::Solvent{};
-    zol::csfe = surf::Csfe<zol::Z>{};
-    zol::dens = zol::Dens{};
+    zol::reset_globals();
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 

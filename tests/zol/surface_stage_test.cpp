@@ -189,6 +189,18 @@ TEST_F(StageTest, DmatIsBTransposedAinvB) {
   support::TextOut::out().flush();
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\n Subroutine DMAT\n");
 
+  // B is, to the bit, the potential the screening charges see of a unit charge on each atom.
+  ASSERT_EQ(b.size(), static_cast<std::size_t>(natom * np));
+  for (std::int32_t i = 1; i <= natom; ++i)
+    for (std::int32_t k = 1; k <= np; ++k) {
+      const double c[] = {0, 1}, x[] = {0, zol::csfe.xe[i]}, y[] = {0, zol::csfe.ye[i]},
+                   z[] = {0, zol::csfe.ze[i]};
+      EXPECT_EQ(b[static_cast<std::size_t>((i - 1) * np + (k - 1))],
+                zol::mepq(1, c, x, y, z, zol::pun.xp[k], zol::pun.yp[k], zol::pun.zp[k],
+                          zol::solvent.poslv))
+          << i << " " << k;
+    }
+
   std::vector<double> want = naive_d(natom, np);
   ASSERT_EQ(d.size(), want.size());
   for (std::size_t k = 0; k < d.size(); ++k) EXPECT_NEAR(d[k], want[k], 1e-12 * std::abs(want[k]));
