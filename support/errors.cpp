@@ -1,6 +1,7 @@
 #include "support/errors.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -46,6 +47,10 @@ void refuse_directory(const std::string& path, const char* what) {
 }
 
 int run_main(const char* program, const std::function<void()>& body) {
+#ifdef SIGXFSZ
+  // A file-size limit is a failed write (EFBIG), reported as such, not a signal to die of.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   try {
     body();
     return flushed(program, 0);

@@ -54,8 +54,7 @@ extern "C" void on_signal(int sig) {
 }
 
 // Signals that end the process while a temporary file exists; one that the process was started
-// with ignored (nohup) stays ignored. SIGXFSZ too: a file-size limit then leaves no temporary
-// file behind either.
+// with ignored (nohup) stays ignored. SIGXFSZ too, where the program has not ignored it itself.
 void install_handlers() {
 #ifdef _WIN32
   for (int sig : {SIGINT, SIGTERM, SIGBREAK}) {
@@ -63,7 +62,7 @@ void install_handlers() {
     if (old == SIG_IGN) std::signal(sig, SIG_IGN);
   }
 #else
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXFSZ}) {
     struct sigaction old {};
     if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
     struct sigaction act {};
@@ -99,9 +98,9 @@ void give_back(int& slot) {
 // handler may run on any thread, so the wait is the handler's own.
 class HoldSignals {
  public:
-  HoldSignals() { holding.store(1); }
+  HoldSignals() { holding.fetch_add(1); }
   ~HoldSignals() {
-    holding.store(0);
+    if (holding.fetch_sub(1) != 1) return;  // another pair is still being renamed
     if (int sig = pending.exchange(0)) std::raise(sig);
   }
 };
@@ -155,12 +154,17 @@ void remove_name(const std::string& name) {
 }
 
 // A second name for an existing file, so that it can be put back; false when there is none.
-bool keep_as(const std::string& name, const std::string& backup) {
+// How the first file of a pair keeps its previous version until the second is in place.
+enum class Kept { none, linked, moved };
+
+Kept keep_as(const std::string& name, const std::string& backup) {
 #ifdef _WIN32
-  return CreateHardLinkA(backup.c_str(), name.c_str(), nullptr) != 0;
+  if (CreateHardLinkA(backup.c_str(), name.c_str(), nullptr) != 0) return Kept::linked;
 #else
-  return link(name.c_str(), backup.c_str()) == 0;
+  if (link(name.c_str(), backup.c_str()) == 0) return Kept::linked;
 #endif
+  // No hard links here (some file systems have none): the previous file steps aside instead.
+  return rename_over(name, backup) == 0 ? Kept::moved : Kept::none;
 }
 
 }  // namespace
@@ -315,20 +319,21 @@ void commit_pair(NewFile& first, NewFile& second) {
   }
   // The first file's previous version keeps a second name until the second rename is done.
   const std::string backup = first.temp_ + ".old";
-  const bool kept = keep_as(first.path_, backup);
+  const Kept kept = keep_as(first.path_, backup);
   try {
     first.commit();
   } catch (...) {
-    if (kept) remove_name(backup);
+    if (kept == Kept::linked) remove_name(backup);
+    if (kept == Kept::moved) rename_over(backup, first.path_);
     second.discard();
     throw;
   }
   if (int e = rename_over(second.temp_, second.path_)) {
-    if (!kept || rename_over(backup, first.path_) != 0) remove_name(first.path_);
+    if (kept == Kept::none || rename_over(backup, first.path_) != 0) remove_name(first.path_);
     second.discard();
     throw RunError(second.path_, with_reason("cannot replace file", e));
   }
-  if (kept) remove_name(backup);
+  if (kept != Kept::none) remove_name(backup);
   second.temp_.clear();
   give_back(second.slot_);
 }

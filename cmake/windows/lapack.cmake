@@ -1,7 +1,7 @@
 # LAPACK of the Windows build: a static OpenBLAS cross-built from Debian's source (DGETRF, the
 # BLAS and its threads) and, before it on the link line, DGETRI with the block-size query it
 # makes, which OpenBLAS lacks, built from Debian's LAPACK source; then the Fortran run-time
-# pieces they call. scripts/build-windows makes both libraries.
+# routines they call. scripts/build-windows makes both libraries.
 set(SOLV_REFLAPACK "" CACHE FILEPATH "Static library of DGETRI for the Windows build")
 set(SOLV_OPENBLAS "" CACHE FILEPATH "Static OpenBLAS library for the Windows build")
 foreach(lib SOLV_REFLAPACK SOLV_OPENBLAS)

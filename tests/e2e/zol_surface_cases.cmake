@@ -58,11 +58,11 @@ elseif(CMAKE_CROSSCOMPILING_EMULATOR)
   # the failed writes (the file-size limit is the host's, which the emulated program inherits).
   # A wine server started under that limit crashes, and the shared prefix's server comes and
   # goes with the other cases: the failed writes get a prefix of their own, whose server is
-  # started outside the limit, kept for the whole test and stopped at its end.
+  # started outside the limit, kept through the test and stopped at its end.
   add_test(NAME e2e.zol.replace_failed
     COMMAND sh -c [=[export SOLV_WINEPREFIX=$3 WINEPREFIX=$3
       "$1" --init "$2" || exit 1
-      wineserver -p >/dev/null 2>&1
+      wineserver -p60 >/dev/null 2>&1
       shift 3; "$@"; rc=$?; wineserver -k >/dev/null 2>&1; exit $rc]=] sh
             ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/wineprefix-limits
             ${S}/replace-runs failed $<TARGET_FILE:zol> ${PROJECT_SOURCE_DIR}/examples

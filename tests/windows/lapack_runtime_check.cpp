@@ -1,4 +1,4 @@
-// Runs the Windows LAPACK through the pieces that stand in for the Fortran run-time: the
+// Runs the Windows LAPACK through the routines that stand in for the Fortran run-time: the
 // string concatenation, an inversion (OpenBLAS's DGETRF, DGETRI built from LAPACK's source),
 // then an illegal argument that must end the run with the reference message from zol's own
 // XERBLA, not OpenBLAS's. Its output is compared with lapack_runtime.out, CR LF included.

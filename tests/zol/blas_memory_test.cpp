@@ -49,7 +49,7 @@ TEST(BlasThreadsThatFit, FewerThreadsUntilTheirBuffersFit) {
 }
 
 // Each block asked for on its own, as OpenBLAS takes them: a system whose space is cut up may
-// have room for the pieces but not for their sum in one.
+// have room for the parts but not for their sum in one.
 TEST(BlasThreadsThatFit, AsksForEveryPieceSeparately) {
   std::vector<std::vector<std::size_t>> asked;
   EXPECT_EQ(
@@ -62,7 +62,7 @@ TEST(BlasThreadsThatFit, AsksForEveryPieceSeparately) {
 TEST(AddressSpaceFree, TakesWhatThereIsAndGivesItBack) {
   if (sizeof(void*) < 8) GTEST_SKIP() << "sizes for a 64-bit address space";
   const std::size_t gib = std::size_t{1} << 30;
-  // Far beyond any address space, even after a smaller piece was had.
+  // Far beyond any address space, even after a smaller part was had.
   EXPECT_FALSE(zol::address_space_free({gib, std::size_t{1} << 62}));
   // 256 TiB in all, more than the space holds: only what is given back lets them all be had.
   for (int k = 0; k < 4096; ++k) ASSERT_TRUE(zol::address_space_free({32 * gib, 32 * gib})) << k;

@@ -1,4 +1,4 @@
-// Two pieces of the Fortran run-time for LAPACK's routines: XERBLA, which DGETRI and OpenBLAS
+// Two parts of the Fortran run-time for LAPACK's routines: XERBLA, which DGETRI and OpenBLAS
 // call, and the string concatenation that other LAPACK routines use. The Fortran run-time
 // library itself is not linked: at start-up it puts standard output into binary mode, and every
 // line would lose its CR.
