@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -66,9 +65,8 @@ std::string where(std::string_view key) { return "keyword " + std::string(key); 
 void read_keywords(const std::string& path) {
   // A missing file is created empty, as a keyword list of its own; an existing file that cannot
   // be read is never truncated.
+  support::refuse_directory(path, "cannot open file");
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    throw support::RunError(path, support::with_reason("cannot open file", EISDIR));
   if (!std::filesystem::exists(path, ec)) {
     // Exclusive creation: a link in the name's place is never followed to create its target.
 #ifdef _WIN32

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -92,6 +93,18 @@ class SurfaceFileTest : public ::testing::Test {
   std::string path_;
 };
 
+// Where each of the eight records starts (its leading length) for n atoms and p tesserae.
+std::array<std::size_t, 8> record_offsets(std::size_t n, std::size_t p) {
+  return {0,
+          12,
+          20 + 24 * n,
+          716 + 24 * n,
+          744 + 24 * n,
+          752 + 24 * (n + p),
+          760 + 24 * n + 28 * p,
+          768 + 24 * n + 36 * p};
+}
+
 TEST_F(SurfaceFileTest, LayoutOffsetsAndLittleEndianBytes) {
   write();
   Bytes b = slurp(path_);
@@ -100,14 +113,7 @@ TEST_F(SurfaceFileTest, LayoutOffsetsAndLittleEndianBytes) {
   EXPECT_EQ(b.size(), 776 + 24 * n + 36 * p + 8 * p * p);
 
   // Leading and trailing lengths at the offsets of the layout.
-  const std::size_t off[8] = {0,
-                              12,
-                              20 + 24 * n,
-                              716 + 24 * n,
-                              744 + 24 * n,
-                              752 + 24 * (n + p),
-                              760 + 24 * n + 28 * p,
-                              768 + 24 * n + 36 * p};
+  const std::array<std::size_t, 8> off = record_offsets(n, p);
   const std::int32_t len[8] = {4, 24 * kN, 688, 20, 24 * kP, 4 * kP, 8 * kP, 8 * kP * kP};
   for (int r = 0; r < 8; ++r) {
     EXPECT_EQ(i32_at(b, off[r]), len[r]) << "record " << r + 1;
@@ -197,14 +203,7 @@ TEST_F(SurfaceFileTest, RecordsOfAnyOtherLengthAreRefusedByNumber) {
   write();
   const Bytes good = slurp(path_);
   const std::size_t n = kN, p = kP;
-  const std::size_t starts[8] = {0,
-                                 12,
-                                 20 + 24 * n,
-                                 716 + 24 * n,
-                                 744 + 24 * n,
-                                 752 + 24 * (n + p),
-                                 760 + 24 * n + 28 * p,
-                                 768 + 24 * n + 36 * p};
+  const std::array<std::size_t, 8> starts = record_offsets(n, p);
   for (int rec = 1; rec <= 8; ++rec) {
     for (int delta : {4, -4}) {
       Bytes b = good;
